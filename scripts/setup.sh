@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs. Idempotent: packages already present are skipped.
+# This is the only place that lists them.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config clang
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # package reader
+  libzip-dev zlib1g-dev
+  # graphics toolkit: regions, fonts, picture codecs and their loaders
+  libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libjpeg62-turbo-dev libgif-dev libpng-dev libgdk-pixbuf-2.0-dev
+  webp-pixbuf-loader heif-gdk-pixbuf libavif-gdk-pixbuf librsvg2-common
+  # windows and a virtual display for the demo and screenshots
+  libsdl2-dev xvfb xauth
+  # sample pictures and music for the demo saver
+  gnome-backgrounds sox lame
+  # benchmark figures are paired by a small script
+  python3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
