@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+
+#include "toolkit/base/Geometry.h"
+#include "toolkit/gfx/Bitmap.h"
+
+namespace tarnix {
+
+// Drawing on a bitmap's canvas. Every operation is clipped to the destination bitmap and to the
+// clip region selected into it. Rectangles may reach far outside either bitmap.
+
+void FillRect(Bitmap& dst, const Rect& r, TColor color);
+
+// Plain copy of the whole of src with its top-left corner at (x, y).
+void Draw(Bitmap& dst, int32_t x, int32_t y, const Bitmap& src);
+
+// Like Draw, but pixels of src that have the colour `transparent` are not drawn.
+void DrawTransparent(Bitmap& dst, int32_t x, int32_t y, const Bitmap& src, TColor transparent);
+
+// Nearest-pixel stretch copy of src (sx, sy, sw, sh) onto dst (dx, dy, dw, dh), no smoothing.
+// Extents are signed: a negative destination extent mirrors along that axis. dst may be src:
+// the result is that of copying from the unchanged source.
+void StretchBlt(Bitmap& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Bitmap& src, int32_t sx,
+                int32_t sy, int32_t sw, int32_t sh);
+
+// StretchBlt between two rectangles; an inverted rectangle is a negative extent.
+void CopyRect(Bitmap& dst, const Rect& d, const Bitmap& src, const Rect& s);
+
+// The whole of src stretched (nearest pixel) over d.
+void StretchDraw(Bitmap& dst, const Rect& d, const Bitmap& src);
+
+// The whole of src scaled over d with filtering: area averaging where it shrinks, bilinear where
+// it enlarges. Used where picture quality matters more than speed (fitting a picture once).
+void SmoothStretchDraw(Bitmap& dst, const Rect& d, const Bitmap& src);
+
+// Fills r with copies of pattern tiled from the canvas origin (a pattern brush).
+void FillPattern(Bitmap& dst, const Rect& r, const Bitmap& pattern);
+
+}  // namespace tarnix

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "toolkit/gfx/Bitmap.h"
+#include "toolkit/gfx/Picture.h"
+
+namespace tarnix {
+
+// Decoding refuses pictures whose decoded size would pass this ceiling (a decompression bomb).
+constexpr uint64_t kMaxDecodedBytes = uint64_t(1) << 30;
+
+// When the file exists, decodes it as JPEG into bitmap; a missing file leaves bitmap unchanged.
+// With a wanted size, decodes at the smallest DCT scale whose result is still at least that size.
+// Raises TGraphicError.
+void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth = 0, int32_t wantHeight = 0);
+
+// Decodes the first frame of a GIF, keeping its transparency as the alpha plane.
+// Raises TGraphicError, a missing file included.
+void LoadGifToBitmap(Picture& picture, const std::string& path);
+
+// Writes a PNG file; raises TGraphicError when it cannot.
+void SavePng(const Bitmap& bitmap, const std::string& path);
+
+}  // namespace tarnix
