@@ -1,0 +1,226 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "toolkit/base/Geometry.h"
+#include "toolkit/gfx/Bitmap.h"
+#include "toolkit/gfx/Picture.h"
+#include "toolkit/gfx/Text.h"
+#include "toolkit/ui/GraphicControl.h"
+
+namespace tarnix {
+
+class EventLoop;
+class Window;
+class TAnimateThread;
+class TCustomTarnixscreen;
+
+// A transition style number: 0 no animated transition, 1..127 drawn by the control itself,
+// 128..172 drawn by the effect table's routines; larger values draw nothing but the snapshot.
+using TShowStyle = uint8_t;
+
+enum class TBackgroundMode : uint8_t { bmNone = 0, bmTiled = 1, bmStretched = 2, bmCentered = 3 };
+
+enum class TThreadPriority : uint8_t { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+
+// Does nothing at run time.
+class TAbout {};
+
+using TNotifyEvent = std::function<void(TCustomTarnixscreen& Sender)>;
+// Picture is the new picture of the running transition, Screen the frame being composed.
+using TCustomDrawEvent = std::function<void(TCustomTarnixscreen& Sender, const Bitmap& Picture, Bitmap& Screen)>;
+
+// The windowless control that shows one picture at a time and moves from what is on screen to
+// the next picture through an animated transition. All of it is used on the UI thread; during a
+// threaded run a TAnimateThread only keeps time and hands each step to the UI thread.
+class TCustomTarnixscreen : public GraphicControl {
+ public:
+  explicit TCustomTarnixscreen(EventLoop& loop, Window* parent = nullptr);
+  ~TCustomTarnixscreen() override;
+
+  // --- Properties -------------------------------------------------------------------------
+  tarnix::Picture& Picture() { return FPicture; }
+  const tarnix::Picture& Picture() const { return FPicture; }
+  // Copies value into the owned picture (nullptr clears it); PictureChanged follows.
+  void SetPicture(const tarnix::Picture* value);
+  tarnix::Picture& BgPicture() { return FBgPicture; }
+  const tarnix::Picture& BgPicture() const { return FBgPicture; }
+  void SetBgPicture(const tarnix::Picture* value);
+
+  TBackgroundMode BgMode() const { return FBgMode; }
+  void SetBgMode(TBackgroundMode value);
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool value);
+  bool Center() const { return FCenter; }
+  void SetCenter(bool value);
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool value);
+  bool StretchFine() const { return FStretchFine; }
+  void SetStretchFine(bool value);
+  bool Threaded() const { return FThreaded; }
+  void SetThreaded(bool value) { FThreaded = value; }
+  TThreadPriority ThreadPriority() const { return FThreadPriority; }
+  void SetThreadPriority(TThreadPriority value) { FThreadPriority = value; }
+  bool Manual() const { return FManual.load(std::memory_order_relaxed); }
+  void SetManual(bool value);
+  TShowStyle Style() const { return FStyle; }
+  void SetStyle(TShowStyle value) { FStyle = value; }
+  uint16_t Step() const { return FStep.load(std::memory_order_relaxed); }
+  // 0 is stored as 1, values above 100 as 100.
+  void SetStep(uint16_t value);
+  uint16_t Delay() const { return FDelay.load(std::memory_order_relaxed); }
+  void SetDelay(uint16_t value) { FDelay.store(value, std::memory_order_relaxed); }
+  uint8_t Progress() const { return FProgress.load(std::memory_order_relaxed); }
+  // Draws the frame for the new progress while a transition is prepared; values above 100
+  // become 100 (and below 0 become 0).
+  void SetProgress(int32_t value);
+  bool Reverse() const { return FReverse.load(std::memory_order_relaxed); }
+  void SetReverse(bool value) { FReverse.store(value, std::memory_order_relaxed); }
+  bool Busy() const { return FBusy; }
+
+  TAbout* About = nullptr;
+
+  // --- Events -----------------------------------------------------------------------------
+  TNotifyEvent OnChange, OnProgress, OnComplete;
+  TCustomDrawEvent OnCustomDraw;
+  TNotifyEvent OnMouseEnter, OnMouseLeave;
+  TCustomDrawEvent OnBeforeNewFrame, OnAfterNewFrame;
+
+  // --- Operations -------------------------------------------------------------------------
+  // Starts a transition from what is on screen to Picture(); nothing when Busy or no picture.
+  void Execute();
+  // Ends a running transition at once, without OnComplete.
+  void Stop();
+  // When idle, drops the shown picture so that the next paint shows only the background.
+  void Clear();
+
+  // --- State, read only ---------------------------------------------------------------------
+  const Bitmap& ScreenBitmap() const { return FScreenBitmap; }
+  const Bitmap& BackBuffer() const { return FBackBuffer; }
+  // Where ScreenBitmap sits in the client area when not stretched.
+  Rect PictureRect() const { return FPictureRect; }
+  TAnimateThread* WorkerThread() const { return FWorkerThread; }
+  bool Painting() const { return FPainting; }
+  bool Stopping() const { return FStopping.load(std::memory_order_relaxed); }
+
+  // --- Picture preparation (PicturePreparation.cpp) ------------------------------------------
+  // Public settings; each LoadPicture uses the values they hold at that moment.
+  Rect PictureArea{};  // the fitted picture's rectangle (0, 0, width, height)
+  bool PrepareOnLoad = true;
+  // 0 shrink larger pictures keeping proportions, 1 crop larger pictures centred, 2 scale every
+  // picture to fit keeping proportions, anything else no fitting.
+  uint8_t FitMode = 0;
+  std::unique_ptr<tarnix::Picture> PreviousPicture;  // the last prepared picture before padding
+  bool PadToClient = false;
+  std::string CaptionText;
+  Font CaptionFont;
+  // 0 none, 1 below the picture, 2 above it, 4 top of the control, 5 at (CaptionX, CaptionY),
+  // 3 and any other value bottom of the control.
+  uint8_t CaptionPosition = 0;
+  int32_t CaptionX = 0, CaptionY = 0;
+  bool RandomPosition = false;
+  bool Transparent = false;   // Paint leaves pixels of TransparentColor undrawn
+  TColor TransparentColor = 0;
+  uint8_t BackdropMode = 0;   // 0 on Color, 1 on BackdropPicture tiled, 2 stretched
+  std::unique_ptr<tarnix::Picture> BackdropPicture;
+
+  // Loads the file into Picture() and, with PrepareOnLoad, prepares it; swallows every failure.
+  void LoadPicture(const std::string& FileName);
+  void FitToControl();
+  void ComposeOnBackdrop();
+  void AddCaption();
+  void PadToPrevious();
+
+  // --- Geometry helpers ---------------------------------------------------------------------
+  // The largest rectangle of P's proportions centred in C.
+  static Rect FitRect(const Rect& P, const Rect& C);
+  // Tiles graphic over R from R's top-left corner; tiles reaching past R are clipped by canvas only.
+  static void TileGraphic(Bitmap& canvas, const Rect& R, const tarnix::Picture& graphic);
+
+ protected:
+  virtual void PictureChanged();
+  void BgPictureChanged();
+  void ApplyAutoSize();
+
+  void PrepareFrames();
+  void Animate();
+  // The step rule: one Step toward the end, written through SetProgress.
+  void NextFrame();
+  void DrawFrame();
+  void TransitionFinished();
+
+  void UpdatePictureRect();
+  // R in picture coordinates.
+  void InvalidateFrameRect(Rect R);
+
+  // Composes background and frame into BackBuffer and draws it on Canvas (the parent's surface)
+  // at the control's position.
+  virtual void Paint(Bitmap& Canvas);
+
+  void PaintMessage(Bitmap& surface) override;
+  void Resized() override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+
+ private:
+  friend class TAnimateThread;
+  void DrawBuiltInFrame();
+  void DrawTableFrame();
+  void ReleaseTransitionBitmaps();
+  // Asks a running worker to end and waits for it, serving its calls to the UI thread.
+  void EndWorker();
+  // Joins the thread of a worker whose run has ended.
+  void ReapWorker();
+  // The client area the picture appears in: PictureRect, or its stretched place.
+  Rect PictureTarget() const;
+  bool CanInvalidate() const { return !FPainting && !FScreenBitmap.Empty(); }
+
+  tarnix::Picture FPicture;
+  tarnix::Picture FBgPicture;
+  TBackgroundMode FBgMode = TBackgroundMode::bmTiled;
+  bool FAutoSize = true;
+  bool FCenter = false;
+  bool FStretch = false;
+  bool FStretchFine = false;
+  bool FThreaded = true;
+  TThreadPriority FThreadPriority = TThreadPriority::tpNormal;
+  // Read by the worker between steps, hence atomic.
+  std::atomic<bool> FManual{false};
+  TShowStyle FStyle = 101;
+  std::atomic<uint16_t> FStep{4};
+  std::atomic<uint16_t> FDelay{30};
+  std::atomic<uint8_t> FProgress{0};
+  std::atomic<bool> FReverse{false};
+  bool FBusy = false;
+  Bitmap FScreenBitmap;
+  TAnimateThread* FWorkerThread = nullptr;
+  bool FPainting = false;
+  Bitmap FBackBuffer;
+  std::atomic<bool> FStopping{false};
+  // Exist only while Busy (HasTransitionBitmaps); their memory is kept between transitions.
+  Bitmap FSnapshotBitmap;
+  Bitmap FPictureBitmap;
+  bool FHasTransitionBitmaps = false;
+  Rect FPictureRect{};
+  // The worker object; it outlives its run (WorkerThread is none again) until it is joined at
+  // the next run, in Stop or on destruction.
+  std::unique_ptr<TAnimateThread> FOwnedWorker;
+};
+
+// The published control.
+class TTarnixscreen final : public TCustomTarnixscreen {
+ public:
+  using TCustomTarnixscreen::TCustomTarnixscreen;
+};
+
+// Loads a picture file into picture, using Control's Color to flatten formats with transparency.
+// Failures propagate.
+void LoadPictureFile(TCustomTarnixscreen& Control, Picture& Picture, const std::string& FileName);
+
+// Draws Control's CaptionText onto a canvas of the control's size at its CaptionPosition.
+void DrawCaption(TCustomTarnixscreen& Control, Bitmap& Canvas);
+
+}  // namespace tarnix

@@ -1,0 +1,25 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "toolkit/gfx/Bitmap.h"
+
+namespace tarnix {
+
+// Draws the frame of one style for a progress of 1..99. Screen holds the frame's starting image
+// on entry and receives the frame; Picture (the new picture) is only read. Both are Width x
+// Height; the scaled sizes keep the picture's proportions. A routine keeps no state between calls
+// and leaves no clip selected into Screen.
+using TEffectProc = void (*)(Bitmap& Screen, const Bitmap& Picture, int32_t Width, int32_t Height,
+                             int32_t ScaledWidth, int32_t ScaledHeight, int32_t Progress);
+
+struct TEffect {
+  const char* Name;
+  TEffectProc Routine;
+};
+
+// Entry s describes style s (1..172); entry 0 is unused. The control consults entries 128..172
+// only. An entry without a routine draws nothing, so its frames show the starting image.
+extern const std::array<TEffect, 173> EffectTable;
+
+}  // namespace tarnix
