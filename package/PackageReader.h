@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace tarnix {
+
+// A package or an embedded file that cannot be read or unpacked.
+class TPackageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The package is looked for in this many bytes at the end of the program's file.
+inline constexpr int64_t PackageWindowSize = 150000;
+
+// Unit start-up: ProgramFile (when empty), TempFolder (the private working folder, created mode 0700, or
+// empty when it is refused), SystemFolder, and the "tmp" folder inside TempFolder.
+void InitFolders();
+
+// Looks for the trailer "#tarnix#" name "**" zip in the last PackageWindowSize bytes of ProgramFile (the
+// whole file when it is shorter). Sets PackagePresent, RunAsExe, PackageStream and SettingsFilePath and
+// unpacks the settings archive into TempFolder. A damaged archive or an unusable working folder raises
+// TPackageError.
+void OpenPackage();
+
+// Copies the embedded file indexed under `key` ("zippos" key_1/key_2, "notzip" key) out of PackageStream
+// to `targetPath` (through targetPath + "~"); a zip block is unpacked into `destFolder` (empty: TempFolder).
+// A file that is not embedded (offsets 0, missing, or an empty or reversed block) writes nothing. Raises
+// TPackageError when the block runs past the end of the file, cannot be unpacked, or the target lies
+// outside TempFolder.
+void ExtractEmbeddedFile(const std::string& key, const std::string& targetPath, const std::string& destFolder);
+
+// Unpacks every entry of a zip file flat into `destFolder` (empty: TempFolder) under its bare file name,
+// overwriting existing files. Entries whose name is empty, "." or ".." are skipped. Raises TPackageError for
+// a file that is not a zip archive or a damaged entry.
+void UnzipArchive(const std::string& archivePath, const std::string& destFolder);
+
+// The package step of ResolveMediaPath: `path` becomes TempFolder + its bare file name; the file is
+// extracted by `key` when it is not there yet. True when the file exists now.
+bool ExtractListedFile(std::string& path, const std::string& key);
+
+// Extracts a "(Resource) " or "(External) " list entry into TempFolder; nothing without a package.
+// Raises on failure.
+void ExtractResourceEntry(const std::string& entry);
+
+// True when the installation's own decoder library (SystemFolder + "libmpegdll.so") is present. Nothing
+// from a package is ever written to the library folder or loaded.
+bool PrepareDecoderLibrary();
+
+// Unit shut-down: deletes every file directly inside TempFolder and TempFolder + "tmp/".
+void CleanTempFolders();
+
+// Deletes every file directly inside `folder`; sub-folders stay; every error is swallowed.
+void DeleteFilesIn(const std::string& folder);
+
+// The bare file name of a name from a package or settings file: the text after the last "/", "\" or ":".
+// Empty when nothing usable is left ("", "." or ".."), so the caller refuses it.
+std::string SafeFileName(const std::string& name);
+
+}  // namespace tarnix

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+namespace tarnix {
+
+// The preference key of this saver: "Software\Qalendor\" + the program's file name as started.
+std::string UserPreferenceKey();
+
+// Lays the user's stored choices over SaverSetting (only called when a package is present). A missing key
+// leaves the package settings; reading stops silently at the first value of another type.
+void ReadUserPreferences();
+
+// The settings dialog's writer: stores the twelve values the dialog owns from SaverSetting, creating the
+// key when missing. Only when a package is present. Raises TPreferenceError when the store cannot be saved.
+void WriteUserPreferences();
+
+}  // namespace tarnix
