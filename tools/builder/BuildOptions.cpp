@@ -1,0 +1,92 @@
+#include "tools/builder/BuildOptions.h"
+
+namespace tarnix {
+namespace {
+
+std::pair<std::string, std::string> SplitPair(const std::string& option, const std::string& text) {
+  size_t eq = text.find('=');
+  if (eq == std::string::npos || eq == 0)
+    throw TBuildUsageError(option + " wants NAME=VALUE, got \"" + text + "\"");
+  return {text.substr(0, eq), text.substr(eq + 1)};
+}
+
+}  // namespace
+
+std::string BuildUsage() {
+  return R"(Usage: tarnix-build [options] OUTPUT
+Writes a saver file: OUTPUT ending in .scr is a screen saver, ending in .exe a stand-alone show.
+
+Contents:
+  -p, --pictures PATH        a picture file, or a folder whose pictures are all taken (repeatable)
+  -m, --music PATH           a music file, or a folder whose music files are all taken (repeatable)
+  -r, --readme FILE          the read-me of the settings dialog (embedded as readme.txt)
+  -f, --file FILE            any other file, embedded under its own name (repeatable)
+      --raw                  store the files as they are instead of zipped
+
+Settings:
+  -s, --settings FILE        settings INI to start from (default: none; every key keeps its default)
+      --settings-name NAME   the settings file's name inside the package (default: Setting.ini)
+  -t, --title TEXT           the saver's title ("ScrName")
+      --set KEY=VALUE        any key of section "Set", e.g. --set ImageInterval=5 (repeatable)
+      --caption NAME=TEXT    the caption of one picture, NAME its file name (repeatable)
+      --effects NAME=LIST    the transition styles of one picture, e.g. 5,12,40, (repeatable)
+      --interval NAME=SECS   the seconds one picture stays (repeatable)
+
+Other:
+      --runtime PATH         the runtime to copy (default: tarnix next to tarnix-build)
+  -q, --quiet                no progress lines
+  -h, --help                 this text
+)";
+}
+
+BuildOptions ParseBuildArguments(const std::vector<std::string>& args) {
+  BuildOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw TBuildUsageError(arg + " needs a value");
+      return args[++i];
+    };
+    if (arg == "-h" || arg == "--help") {
+      options.help = true;
+    } else if (arg == "-q" || arg == "--quiet") {
+      options.quiet = true;
+    } else if (arg == "--raw") {
+      options.raw = true;
+    } else if (arg == "-p" || arg == "--pictures") {
+      options.pictures.push_back(value());
+    } else if (arg == "-m" || arg == "--music") {
+      options.music.push_back(value());
+    } else if (arg == "-r" || arg == "--readme") {
+      options.readmePath = value();
+    } else if (arg == "-f" || arg == "--file") {
+      options.otherFiles.push_back(value());
+    } else if (arg == "-s" || arg == "--settings") {
+      options.settingsPath = value();
+    } else if (arg == "--settings-name") {
+      options.settingsName = value();
+    } else if (arg == "-t" || arg == "--title") {
+      options.title = value();
+    } else if (arg == "--set") {
+      options.setKeys.push_back(SplitPair(arg, value()));
+    } else if (arg == "--caption") {
+      options.captions.push_back(SplitPair(arg, value()));
+    } else if (arg == "--effects") {
+      options.effects.push_back(SplitPair(arg, value()));
+    } else if (arg == "--interval") {
+      options.intervals.push_back(SplitPair(arg, value()));
+    } else if (arg == "--runtime") {
+      options.runtimePath = value();
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      throw TBuildUsageError("unknown option " + arg + " (see --help)");
+    } else if (options.outputPath.empty()) {
+      options.outputPath = arg;
+    } else {
+      throw TBuildUsageError("more than one output name: " + options.outputPath + " and " + arg);
+    }
+  }
+  if (!options.help && options.outputPath.empty()) throw TBuildUsageError("no output name (see --help)");
+  return options;
+}
+
+}  // namespace tarnix
