@@ -1,0 +1,194 @@
+// Preparing a picture for the screen before its transition: loading, fitting to the control,
+// placing on the backdrop, the caption, and the padding that covers the previous picture.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "toolkit/base/Random.h"
+#include "toolkit/gfx/Canvas.h"
+#include "toolkit/gfx/Codecs.h"
+#include "toolkit/gfx/Picture.h"
+#include "toolkit/gfx/Text.h"
+#include "transitions/Tarnixscreen.h"
+
+namespace tarnix {
+namespace {
+
+// The extension with its dot, upper-cased; empty when the file name has none.
+std::string UpperExtension(const std::string& fileName) {
+  const size_t at = fileName.find_last_of("./");
+  if (at == std::string::npos || fileName[at] != '.') return {};
+  std::string ext = fileName.substr(at);
+  for (char& c : ext)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return ext;
+}
+
+// Loads the file as LoadPictureFile does. A JPEG may be decoded at a reduced scale that still
+// covers wantWidth x wantHeight (0 for full size).
+void LoadFile(TCustomTarnixscreen& control, Picture& picture, const std::string& fileName, int32_t wantWidth,
+              int32_t wantHeight) {
+  const std::string ext = UpperExtension(fileName);
+  if (ext == ".JPG" || ext == ".JPEG") {
+    Bitmap decoded;
+    LoadJpegToBitmap(decoded, fileName, wantWidth, wantHeight);
+    // A JPEG that does not exist loads nothing: the picture keeps what it held.
+    if (!decoded.Empty()) picture.Assign(std::move(decoded));
+    return;
+  }
+  if (ext == ".GIF")
+    LoadGifToBitmap(picture, fileName);
+  else
+    picture.LoadFromFile(fileName);
+  if (ext == ".BMP") return;
+  // Every other format becomes a plain bitmap whose transparent parts show the control's colour.
+  Bitmap flat(picture.Width(), picture.Height(), control.Color());
+  DrawPicture(flat, 0, 0, picture);
+  picture.Assign(std::move(flat));
+}
+
+// Offset of a picture of extent `size` centred in `extent` (negative when it is larger).
+int32_t Centred(int32_t extent, int32_t size) { return (extent - size) / 2; }
+
+// One axis of the centred crop: a larger picture is cut around its middle, a smaller one is
+// centred whole. From is where the copied span starts in the picture, To where it lands.
+struct CropSpan {
+  int32_t From, To, Length;
+};
+CropSpan CropAxis(int32_t picture, int32_t control) {
+  if (picture > control) return {Centred(picture, control), 0, control};
+  return {0, Centred(control, picture), picture};
+}
+
+}  // namespace
+
+void LoadPictureFile(TCustomTarnixscreen& Control, Picture& Picture, const std::string& FileName) {
+  LoadFile(Control, Picture, FileName, 0, 0);
+}
+
+void TCustomTarnixscreen::LoadPicture(const std::string& FileName) {
+  try {
+    // Fitting modes 0 and 2 only ever shrink a picture to the control, so a large JPEG need not
+    // be decoded beyond that size (the decoder keeps a scale whose result still covers it).
+    const bool fitsWithin = PrepareOnLoad && (FitMode == 0 || FitMode == 2);
+    LoadFile(*this, FPicture, FileName, fitsWithin ? Width() : 0, fitsWithin ? Height() : 0);
+    // Without a picture there is nothing to prepare (and no proportions to fit).
+    if (!PrepareOnLoad || !FPicture.HasGraphic()) return;
+    FitToControl();
+    PictureArea = {0, 0, FPicture.Width(), FPicture.Height()};
+    ComposeOnBackdrop();
+    AddCaption();
+    if (!PreviousPicture) PreviousPicture = std::make_unique<tarnix::Picture>(FPicture);
+    PadToPrevious();
+  } catch (...) {
+    // Optional content fails quietly: the next transition shows the picture as far as it got.
+  }
+}
+
+void TCustomTarnixscreen::FitToControl() {
+  if (!FPicture.HasGraphic()) return;
+  const int32_t pw = FPicture.Width(), ph = FPicture.Height();
+  const int32_t w = Width(), h = Height();
+  const bool larger = pw > w || ph > h;
+  if (FitMode == 2 || (FitMode == 0 && larger)) {
+    const double xRatio = double(pw) / w, yRatio = double(ph) / h;
+    int32_t fw, fh;
+    if (xRatio > yRatio) {
+      fw = w;
+      fh = int32_t(std::trunc(ph / xRatio));
+    } else {
+      fw = int32_t(std::trunc(pw / yRatio));
+      fh = h;
+    }
+    Bitmap fitted(fw, fh, Color());
+    SmoothStretchDraw(fitted, fitted.Bounds(), FPicture.GetBitmap());
+    FPicture.Assign(std::move(fitted));
+  } else if (FitMode == 1 && larger) {
+    const CropSpan x = CropAxis(pw, w), y = CropAxis(ph, h);
+    Bitmap cropped(w, h, Color());
+    CopyRect(cropped, {x.To, y.To, x.To + x.Length, y.To + y.Length}, FPicture.GetBitmap(),
+             {x.From, y.From, x.From + x.Length, y.From + y.Length});
+    FPicture.Assign(std::move(cropped));
+  }
+}
+
+void TCustomTarnixscreen::ComposeOnBackdrop() {
+  const int32_t pw = FPicture.Width(), ph = FPicture.Height();
+  const int32_t w = Width(), h = Height();
+  const bool random = RandomPosition && (pw < w || ph < h);
+  if (!random && BackdropMode == 0) return;
+  Bitmap composed(w, h, Color());
+  const bool hasBackdrop = BackdropPicture && BackdropPicture->HasGraphic();
+  if (BackdropMode == 1 && hasBackdrop)
+    FillPattern(composed, composed.Bounds(), BackdropPicture->GetBitmap());
+  else if (BackdropMode == 2 && hasBackdrop)
+    SmoothStretchDraw(composed, composed.Bounds(), BackdropPicture->GetBitmap());
+  int32_t x = Centred(w, pw), y = Centred(h, ph);
+  if (random) {
+    // Drawn in this order (x first) so a given generator state always gives the same place. Along
+    // an axis where the picture is larger than the control it stays centred.
+    if (pw < w) x = Random(w - pw);
+    if (ph < h) y = Random(h - ph);
+  }
+  Draw(composed, x, y, FPicture.GetBitmap());
+  FPicture.Assign(std::move(composed));
+}
+
+void TCustomTarnixscreen::AddCaption() {
+  if (CaptionText.empty() || CaptionPosition == 0) return;
+  const int32_t w = Width(), h = Height();
+  Bitmap captioned(w, h, Color());
+  Draw(captioned, Centred(w, FPicture.Width()), Centred(h, FPicture.Height()), FPicture.GetBitmap());
+  DrawCaption(*this, captioned);
+  FPicture.Assign(std::move(captioned));
+}
+
+void DrawCaption(TCustomTarnixscreen& Control, Bitmap& Canvas) {
+  if (Control.CaptionText.empty() || Control.CaptionPosition == 0) return;
+  CanvasLock lock(Canvas);
+  const Font& font = Control.CaptionFont;
+  const TextSize text = TextExtent(font, Control.CaptionText);
+  const int32_t w = Control.Width(), h = Control.Height();
+  int32_t x, y;
+  if (Control.CaptionPosition == 5) {
+    x = std::max(Control.CaptionX, 0);
+    y = std::max(Control.CaptionY, 0);
+    if (x > w) x = w - text.cx;
+    if (y > h) y = h - text.cy;
+  } else {
+    const int32_t th = text.cy + 10;
+    const int32_t areaHeight = RectHeight(Control.PictureArea);
+    const int32_t top = (h - areaHeight) / 2;  // where a vertically centred picture begins
+    switch (Control.CaptionPosition) {
+      case 1: y = top + areaHeight + 10; break;
+      case 2: y = top - th; break;
+      case 4: y = 10; break;
+      default: y = h - th; break;
+    }
+    y = std::max(y, 10);
+    y = std::min(y, h - th);  // the bottom limit wins on a control too low for both
+    x = std::max((w - text.cx) / 2, 0);
+  }
+  TextOut(Canvas, x, y, Control.CaptionText, font);
+}
+
+void TCustomTarnixscreen::PadToPrevious() {
+  if (BackdropMode != 0) return;  // backdrop pictures are control-sized already
+  const int32_t pw = FPicture.Width(), ph = FPicture.Height();
+  const Rect reference = PadToClient        ? ClientRect()
+                         : PreviousPicture ? Rect{0, 0, PreviousPicture->Width(), PreviousPicture->Height()}
+                                           : Rect{};
+  const int32_t rw = RectWidth(reference), rh = RectHeight(reference);
+  // A picture smaller than the previous one gets a border of Color, so that the transition,
+  // which repaints only the new picture's area, also covers what is left of the previous one.
+  const bool pad = PadToClient || rw > pw || rh > ph;
+  Bitmap padded;
+  if (pad) {
+    padded.SetSize(std::max(pw, rw) + 3, std::max(ph, rh) + 3, Color());
+    Draw(padded, Centred(padded.Width(), pw) + 1, Centred(padded.Height(), ph) + 1, FPicture.GetBitmap());
+  }
+  PreviousPicture = std::make_unique<tarnix::Picture>(FPicture);
+  if (pad) FPicture.Assign(std::move(padded));
+}
+
+}  // namespace tarnix
