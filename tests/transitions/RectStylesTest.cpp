@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "toolkit/gfx/Canvas.h"
+
 #include <string>
 #include <vector>
 
@@ -195,6 +197,68 @@ TEST(RectStyles, EveryProgressGivesOrderedRectanglesWithinReach) {
       }
     }
   }
+}
+
+// A picture whose pixel (x, y) holds x in blue and y in green, so every copied pixel tells where
+// it came from; the canvas starts out all 255.
+class MirrorCopyTest : public ::testing::Test {
+ protected:
+  MirrorCopyTest() : picture_(20, 12), canvas_(20, 12, RGB(255, 255, 255)) {
+    for (int32_t y = 0; y < picture_.Height(); ++y)
+      for (int32_t x = 0; x < picture_.Width(); ++x) {
+        picture_.Row(y)[x * 3] = uint8_t(x);
+        picture_.Row(y)[x * 3 + 1] = uint8_t(y);
+      }
+  }
+  int SourceX(int32_t x, int32_t y) const { return canvas_.Row(y)[x * 3]; }
+  int SourceY(int32_t x, int32_t y) const { return canvas_.Row(y)[x * 3 + 1]; }
+  bool Untouched(int32_t x, int32_t y) const { return SourceX(x, y) == 255 && SourceY(x, y) == 255; }
+
+  Bitmap picture_, canvas_;
+};
+
+TEST_F(MirrorCopyTest, LeftRightFlipShowsTheStripBackwards) {
+  MirrorCopy(canvas_, {5, 0, 10, 12}, picture_, {10, 0, 15, 12}, true, false);
+  // The flipped destination reaches one pixel beyond each edge: columns 4 to 10.
+  for (int32_t y = 0; y < 12; ++y) {
+    EXPECT_TRUE(Untouched(3, y));
+    EXPECT_TRUE(Untouched(11, y));
+    EXPECT_EQ(SourceX(4, y), 14);
+    EXPECT_EQ(SourceX(10, y), 10);
+    for (int32_t x = 4; x <= 10; ++x) {
+      EXPECT_EQ(SourceY(x, y), y);  // rows are not flipped
+      if (x > 4) EXPECT_LE(SourceX(x, y), SourceX(x - 1, y)) << x;
+    }
+  }
+}
+
+TEST_F(MirrorCopyTest, TopBottomFlipShowsTheStripUpsideDown) {
+  MirrorCopy(canvas_, {0, 2, 20, 5}, picture_, {0, 5, 20, 8}, false, true);
+  for (int32_t x = 0; x < 20; ++x) {
+    EXPECT_TRUE(Untouched(x, 0));
+    EXPECT_TRUE(Untouched(x, 6));
+    EXPECT_EQ(SourceY(x, 1), 7);
+    EXPECT_EQ(SourceY(x, 5), 5);
+    for (int32_t y = 2; y <= 5; ++y) EXPECT_LE(SourceY(x, y), SourceY(x, y - 1));
+    EXPECT_EQ(SourceX(x, 3), x);
+  }
+}
+
+TEST_F(MirrorCopyTest, SourceIsClippedToThePictureBeforeStretching) {
+  // Only columns 15..19 of the asked 15..24 exist: they are stretched over the whole strip.
+  MirrorCopy(canvas_, {0, 0, 10, 12}, picture_, {15, 0, 25, 12}, false, false);
+  for (int32_t x = 0; x < 10; ++x) {
+    EXPECT_EQ(SourceX(x, 0), 15 + x / 2) << x;
+    EXPECT_EQ(SourceY(x, 11), 11);
+  }
+  EXPECT_TRUE(Untouched(10, 0));
+}
+
+TEST_F(MirrorCopyTest, SourceOutsideThePictureDrawsNothing) {
+  MirrorCopy(canvas_, {0, 0, 10, 12}, picture_, {20, 0, 30, 12}, true, false);
+  MirrorCopy(canvas_, {0, 0, 10, 12}, picture_, {0, -5, 20, 0}, false, true);
+  for (int32_t y = 0; y < 12; ++y)
+    for (int32_t x = 0; x < 20; ++x) ASSERT_TRUE(Untouched(x, y)) << x << "," << y;
 }
 
 }  // namespace
