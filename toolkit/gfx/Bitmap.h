@@ -32,6 +32,9 @@ class Bitmap {
   const uint8_t* Row(int32_t y) const { return pixels_.data() + size_t(y) * stride_; }
   Rect Bounds() const { return {0, 0, width_, height_}; }
 
+  // Bytes readable after the last row, so that kernels may load a pixel as 4 bytes.
+  static constexpr size_t kTailSlack = 4;
+
   // Changes the size, keeping the pixels of the overlap and filling what it adds with fill.
   // The memory already held is reused when it is large enough (no page touching per frame).
   // Every resize gives the bitmap a new identity.

@@ -1,0 +1,74 @@
+#include "toolkit/gfx/Region.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/gfx/PixelAccess.h"
+
+namespace tarnix {
+namespace {
+using testing::Mask;
+
+TEST(Region, EmptyAndInvertedRectanglesGiveNothing) {
+  EXPECT_TRUE(Region().IsEmpty());
+  EXPECT_EQ(Region().Bounds(), (Rect{}));
+  for (Rect r : {Rect{0, 0, 0, 5}, Rect{3, 3, 3, 3}, Rect{5, 0, 1, 4}, Rect{0, 5, 4, 1}})
+    EXPECT_TRUE(Region::FromRect(r).IsEmpty()) << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+}
+
+TEST(Region, RectangleExcludesRightAndBottom) {
+  const Region r = Region::FromRect({1, 1, 3, 4});
+  EXPECT_EQ(Mask(r, {0, 0, 4, 5}), "....\n.##.\n.##.\n.##.\n....\n");
+  EXPECT_EQ(r.Bounds(), (Rect{1, 1, 3, 4}));
+}
+
+TEST(Region, FromRectsIsTheUnionAndSkipsEmptyOnes) {
+  const std::vector<Rect> rects = {{0, 0, 2, 2}, {1, 1, 4, 3}, {3, 0, 3, 9}, {9, 9, 2, 2}, {0, 4, 1, 5}};
+  const Region r = Region::FromRects(rects);
+  EXPECT_EQ(Mask(r, {0, 0, 5, 6}), "##...\n####.\n.###.\n.....\n#....\n.....\n");
+  EXPECT_EQ(r.Bounds(), (Rect{0, 0, 4, 5}));
+  EXPECT_TRUE(Region::FromRects({}).IsEmpty());
+  // Banded output: sorted by top, then left, without overlaps.
+  const std::vector<Rect> banded = r.Rects();
+  for (size_t i = 1; i < banded.size(); ++i) {
+    const Rect &a = banded[i - 1], &b = banded[i];
+    EXPECT_TRUE(a.Top < b.Top || (a.Top == b.Top && a.Right <= b.Left));
+  }
+}
+
+TEST(Region, CombineModes) {
+  const Region a = Region::FromRect({0, 0, 3, 1}), b = Region::FromRect({2, 0, 5, 1});
+  const struct {
+    CombineMode mode;
+    const char* mask;
+  } cases[] = {{CombineMode::And, "..#..\n"},
+               {CombineMode::Or, "#####\n"},
+               {CombineMode::Xor, "##.##\n"},
+               {CombineMode::Diff, "##...\n"}};
+  for (auto c : cases) EXPECT_EQ(Mask(Region::Combine(a, b, c.mode), {0, 0, 5, 1}), c.mask);
+  EXPECT_TRUE(Region::Combine(a, Region(), CombineMode::And).IsEmpty());
+  EXPECT_EQ(Mask(Region::Combine(Region(), b, CombineMode::Xor), {0, 0, 5, 1}), "..###\n");
+}
+
+TEST(Region, OffsetContainsAndCopies) {
+  Region r = Region::FromRect({0, 0, 2, 2});
+  Region copy = r;
+  r.Offset(-3, 10);
+  EXPECT_EQ(r.Bounds(), (Rect{-3, 10, -1, 12}));
+  EXPECT_TRUE(r.Contains(-2, 11));
+  EXPECT_FALSE(r.Contains(-1, 11));
+  EXPECT_EQ(copy.Bounds(), (Rect{0, 0, 2, 2}));
+  Region moved = std::move(copy);
+  EXPECT_EQ(moved.Bounds(), (Rect{0, 0, 2, 2}));
+  EXPECT_TRUE(copy.IsEmpty());  // a moved-from region is usable and empty
+}
+
+TEST(Region, FarOutsideCoordinatesAreKept) {
+  const Region r = Region::FromRect({-4000, -2000, 6000, 3000});
+  EXPECT_EQ(r.Bounds(), (Rect{-4000, -2000, 6000, 3000}));
+  EXPECT_TRUE(r.Contains(-4000, 2999));
+}
+
+}  // namespace
+}  // namespace tarnix

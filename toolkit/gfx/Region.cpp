@@ -1,0 +1,100 @@
+#include "toolkit/gfx/Region.h"
+
+#include <new>
+#include <utility>
+
+#include "toolkit/gfx/RegionImpl.h"
+
+namespace tarnix {
+
+namespace {
+void Check(pixman_bool_t ok) {
+  if (!ok) throw std::bad_alloc();
+}
+}  // namespace
+
+Region::Region() : impl_(std::make_unique<Impl>()) {}
+Region::Region(const Region& other) : impl_(std::make_unique<Impl>()) {
+  Check(pixman_region32_copy(&impl_->r, &other.impl_->r));
+}
+Region& Region::operator=(const Region& other) {
+  if (this != &other) Check(pixman_region32_copy(&impl_->r, &other.impl_->r));
+  return *this;
+}
+// A moved-from region stays usable: it is left empty.
+Region::Region(Region&& other) noexcept : impl_(std::make_unique<Impl>()) { std::swap(impl_->r, other.impl_->r); }
+Region& Region::operator=(Region&& other) noexcept {
+  std::swap(impl_->r, other.impl_->r);
+  return *this;
+}
+Region::~Region() = default;
+
+Region Region::FromRect(const Rect& r) {
+  Region result;
+  if (!IsRectEmpty(r)) pixman_region32_init_rect(&result.impl_->r, r.Left, r.Top, uint32_t(RectWidth(r)), uint32_t(RectHeight(r)));
+  return result;
+}
+
+Region Region::FromRects(std::span<const Rect> rects) {
+  std::vector<pixman_box32_t> boxes;
+  boxes.reserve(rects.size());
+  for (const Rect& r : rects)
+    if (!IsRectEmpty(r)) boxes.push_back({r.Left, r.Top, r.Right, r.Bottom});
+  return RegionFromBoxes(boxes.data(), int(boxes.size()));
+}
+
+Region RegionFromBoxes(const pixman_box32_t* boxes, int count) {
+  Region result;
+  if (count > 0) {
+    auto& r = result.impl().r;
+    pixman_region32_fini(&r);
+    Check(pixman_region32_init_rects(&r, boxes, count));
+  }
+  return result;
+}
+
+Region Region::Combine(const Region& a, const Region& b, CombineMode mode) {
+  Region result;
+  pixman_region32_t* out = &result.impl_->r;
+  const pixman_region32_t* pa = &a.impl_->r;
+  const pixman_region32_t* pb = &b.impl_->r;
+  switch (mode) {
+    case CombineMode::And: Check(pixman_region32_intersect(out, pa, pb)); break;
+    case CombineMode::Or: Check(pixman_region32_union(out, pa, pb)); break;
+    case CombineMode::Diff: Check(pixman_region32_subtract(out, pa, pb)); break;
+    case CombineMode::Xor: {
+      // pixman has no exclusive-or: (a - b) united with (b - a).
+      Region other;
+      Check(pixman_region32_subtract(out, pa, pb));
+      Check(pixman_region32_subtract(&other.impl_->r, pb, pa));
+      Check(pixman_region32_union(out, out, &other.impl_->r));
+      break;
+    }
+  }
+  return result;
+}
+
+void Region::Offset(int32_t dx, int32_t dy) { pixman_region32_translate(&impl_->r, dx, dy); }
+
+bool Region::IsEmpty() const { return !pixman_region32_not_empty(&impl_->r); }
+
+Rect Region::Bounds() const {
+  if (IsEmpty()) return {};
+  const pixman_box32_t* e = pixman_region32_extents(&impl_->r);
+  return {e->x1, e->y1, e->x2, e->y2};
+}
+
+bool Region::Contains(int32_t x, int32_t y) const {
+  return pixman_region32_contains_point(&impl_->r, x, y, nullptr);
+}
+
+std::vector<Rect> Region::Rects() const {
+  int n = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(&impl_->r, &n);
+  std::vector<Rect> out;
+  out.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) out.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+  return out;
+}
+
+}  // namespace tarnix
