@@ -3,6 +3,9 @@
 
 namespace tarnix {
 
+// The system's temporary folder, ${TMPDIR:-/tmp}/, ending with "/".
+std::string SystemTempFolder();
+
 // Where this user's private working folder belongs, ending with "/": $XDG_RUNTIME_DIR/Tarnix/ when
 // XDG_RUNTIME_DIR is set, else ${TMPDIR:-/tmp}/Tarnix-<uid>/.
 std::string PrivateWorkingFolderPath();

@@ -1,0 +1,285 @@
+#include "package/PackageReader.h"
+
+#include "package/RunState.h"
+#include "platform/FileRoutines.h"
+#include "platform/SystemFolders.h"
+#include "platform/TextRoutines.h"
+#include "toolkit/base/FileBytes.h"
+#include "toolkit/base/ProgramPath.h"
+#include "toolkit/base/TextCase.h"
+#include "toolkit/base/WorkingFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace tarnix {
+namespace {
+
+constexpr std::string_view kMarker = "#tarnix#";
+constexpr std::string_view kSeparator = "**";
+
+// Opens `path` for writing as a new file, replacing whatever was there (even a read-only file) and never
+// following a link planted in its place. Files of the working folder are private to the user.
+int CreateReplacing(const std::string& path) {
+  ::unlink(path.c_str());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) throw TPackageError("cannot create " + path + ": " + std::strerror(errno));
+  return fd;
+}
+
+void WriteAll(int fd, const char* data, size_t size, const std::string& path) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw TPackageError("cannot write " + path + ": " + std::strerror(errno));
+    data += n;
+    size -= size_t(n);
+  }
+}
+
+// Closes the file on every path; a failing close of a written file is an error.
+struct FileCloser {
+  int fd;
+  const std::string& path;
+  ~FileCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+  void Close() {
+    const int f = fd;
+    fd = -1;
+    if (::close(f) != 0) throw TPackageError("cannot write " + path + ": " + std::strerror(errno));
+  }
+};
+
+void WriteNewFile(const std::string& path, std::string_view bytes) {
+  FileCloser file{CreateReplacing(path), path};
+  WriteAll(file.fd, bytes.data(), bytes.size(), path);
+  file.Close();
+}
+
+std::string WithSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// Only the working folder itself may receive files from a package.
+std::string CheckedDestination(const std::string& destFolder) {
+  if (TempFolder.empty()) throw TPackageError("the private working folder is not available");
+  const std::string dest = destFolder.empty() ? TempFolder : WithSlash(destFolder);
+  if (dest != TempFolder) throw TPackageError("refusing to unpack outside the working folder: " + dest);
+  return dest;
+}
+
+void CheckTarget(const std::string& targetPath) {
+  const std::string name = ExtractFileName(targetPath);
+  if (TempFolder.empty() || ExtractFilePath(targetPath) != TempFolder || SafeFileName(name) != name)
+    throw TPackageError("refusing to write outside the working folder: " + targetPath);
+}
+
+using ZipArchive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
+using ZipEntry = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
+
+// Entries made on a Unix system carry their mode in the high 16 bits; others the DOS read-only bit.
+bool StoredReadOnly(zip_t* zip, zip_uint64_t index) {
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(zip, index, 0, &system, &attributes) != 0) return false;
+  if (system == ZIP_OPSYS_UNIX) return (attributes >> 16 & 0200) == 0 && (attributes >> 16) != 0;
+  return (attributes & 0x01) != 0;
+}
+
+void UnpackEntry(zip_t* zip, zip_uint64_t index, const std::string& target) {
+  ZipEntry entry(zip_fopen_index(zip, index, 0), zip_fclose);
+  if (!entry) throw TPackageError(std::string("damaged archive entry: ") + zip_strerror(zip));
+  FileCloser file{CreateReplacing(target), target};
+  char buffer[65536];
+  for (;;) {
+    const zip_int64_t n = zip_fread(entry.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      const std::string why = zip_file_strerror(entry.get());
+      ::close(std::exchange(file.fd, -1));
+      ::unlink(target.c_str());  // leave no truncated file behind
+      throw TPackageError("damaged archive entry " + target + ": " + why);
+    }
+    if (n == 0) break;
+    WriteAll(file.fd, buffer, size_t(n), target);
+  }
+  file.Close();
+  ::chmod(target.c_str(), StoredReadOnly(zip, index) ? 0400 : 0600);
+}
+
+}  // namespace
+
+std::string SafeFileName(const std::string& name) {
+  std::string bare = ExtractFileName(name);
+  if (bare == "." || bare == ".." || bare.find('\0') != std::string::npos) return {};
+  return bare;
+}
+
+void InitFolders() {
+  if (ProgramFile.empty()) ProgramFile = OwnProgramPath();
+  TempFolder = PrivateWorkingFolderPath();
+  if (!EnsurePrivateFolder(TempFolder)) TempFolder.clear();
+  SystemFolder = GetSystemFolder();
+  if (!TempFolder.empty()) EnsurePrivateFolder(TempFolder + "tmp/");
+}
+
+void OpenPackage() {
+  PackagePresent = false;
+  RunAsExe = false;
+  if (PackageStream.is_open()) PackageStream.close();
+  PackageStream.clear();
+  PackageStream.open(ProgramFile, std::ios::binary);
+  if (!PackageStream) {
+    PackageStream.close();
+    PackageStream.clear();
+    return;
+  }
+  PackageStream.seekg(0, std::ios::end);
+  const int64_t size = PackageStream.tellg();
+  // A program file shorter than the window is read whole.
+  const int64_t start = size > PackageWindowSize ? size - PackageWindowSize : 0;
+  std::string window(size_t(size - start), '\0');
+  PackageStream.seekg(start);
+  PackageStream.read(window.data(), std::streamsize(window.size()));
+  const size_t marker = PackageStream ? window.find(kMarker) : std::string::npos;
+  if (marker == std::string::npos) {
+    PackageStream.close();
+    PackageStream.clear();
+    return;
+  }
+  PackagePresent = true;
+  RunAsExe = UpperCase(ExtractFileExt(ProgramFile)) == ".EXE";
+
+  const std::string_view rest = std::string_view(window).substr(marker + kMarker.size());
+  const size_t separator = rest.find(kSeparator);
+  if (separator == std::string_view::npos) throw TPackageError("the package has no settings file name");
+  const std::string written(rest.substr(0, separator));
+  const std::string_view archive = rest.substr(separator + kSeparator.size());
+  const std::string name = SafeFileName(written);
+  if (name.empty()) throw TPackageError("the package names an unusable settings file: " + written);
+  if (archive.empty()) throw TPackageError("the package's settings archive is empty");
+  const std::string dest = CheckedDestination("");
+  WriteNewFile(dest + name + "~", archive);
+  UnzipArchive(dest + name + "~", dest);
+  SettingsFilePath = dest + name;
+}
+
+void UnzipArchive(const std::string& archivePath, const std::string& destFolder) {
+  const std::string dest = CheckedDestination(destFolder);
+  int error = 0;
+  ZipArchive zip(zip_open(archivePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error), zip_discard);
+  if (!zip) {
+    zip_error_t why;
+    zip_error_init_with_code(&why, error);
+    const std::string text = zip_error_strerror(&why);
+    zip_error_fini(&why);
+    throw TPackageError("cannot unpack " + archivePath + ": " + text);
+  }
+  const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* stored = zip_get_name(zip.get(), zip_uint64_t(i), 0);
+    if (!stored) throw TPackageError(std::string("damaged archive: ") + zip_strerror(zip.get()));
+    // Folders are not recreated: every entry lands in the folder under its bare name.
+    const std::string name = SafeFileName(stored);
+    if (name.empty()) continue;
+    UnpackEntry(zip.get(), zip_uint64_t(i), dest + name);
+  }
+}
+
+void ExtractEmbeddedFile(const std::string& key, const std::string& targetPath, const std::string& destFolder) {
+  if (!SettingsIni) return;
+  const int32_t first = SettingsIni->ReadInteger("zippos", key + "_1", 0);
+  const int32_t last = SettingsIni->ReadInteger("zippos", key + "_2", 0);
+  // Zero, negative, empty or reversed ranges name no block: the file is not embedded.
+  if (first <= 0 || last <= first) return;
+  CheckTarget(targetPath);
+  const std::string dest = CheckedDestination(destFolder);
+  if (!PackageStream.is_open()) throw TPackageError("no package to extract " + key + " from");
+  PackageStream.clear();
+  PackageStream.seekg(0, std::ios::end);
+  const int64_t size = PackageStream.tellg();
+  if (int64_t(last) > size) throw TPackageError("the block of " + key + " runs past the end of the file");
+
+  const std::string copy = targetPath + "~";
+  {
+    FileCloser file{CreateReplacing(copy), copy};
+    PackageStream.seekg(first);
+    std::vector<char> buffer(65536);
+    for (int64_t left = int64_t(last) - first; left > 0;) {
+      const std::streamsize chunk = std::streamsize(std::min<int64_t>(left, int64_t(buffer.size())));
+      if (!PackageStream.read(buffer.data(), chunk)) throw TPackageError("cannot read the block of " + key);
+      WriteAll(file.fd, buffer.data(), size_t(chunk), copy);
+      left -= chunk;
+    }
+    file.Close();
+  }
+  if (SettingsIni->ReadBool("notzip", key, false)) {
+    const auto bytes = ReadFileBytes(copy);
+    if (!bytes) throw TPackageError("cannot read " + copy);
+    WriteNewFile(targetPath, *bytes);
+  } else {
+    UnzipArchive(copy, dest);
+  }
+}
+
+bool ExtractListedFile(std::string& path, const std::string& key) {
+  const std::string name = SafeFileName(path);
+  path = TempFolder + name;
+  if (TempFolder.empty() || name.empty()) return false;
+  if (!FileExists(path)) {
+    try {
+      ExtractEmbeddedFile(key, path, "");
+    } catch (...) {
+      // An embedded file that cannot be extracted is simply not usable.
+    }
+  }
+  if (!FileExists(path)) return false;
+  ::chmod(path.c_str(), 0600);  // a read-only entry must still be deletable and replaceable
+  return true;
+}
+
+void ExtractResourceEntry(const std::string& entry) {
+  if (!PackagePresent) return;
+  std::string key = entry;
+  std::string name = ReplaceAll(entry, "**", "=");
+  for (std::string_view prefix : {"(Resource) ", "(External) "}) {
+    if (name.starts_with(prefix)) {
+      StripPrefix(name, prefix, true);
+      StripPrefix(key, prefix, true);
+    }
+  }
+  const std::string bare = SafeFileName(name);
+  if (bare.empty()) throw TPackageError("unusable file name in the package: " + entry);
+  if (TempFolder.empty()) throw TPackageError("the private working folder is not available");
+  ExtractEmbeddedFile(key, TempFolder + bare, "");
+}
+
+bool PrepareDecoderLibrary() { return FileExists(SystemFolder + "libmpegdll.so"); }
+
+void CleanTempFolders() {
+  if (TempFolder.empty()) return;
+  DeleteFilesIn(TempFolder);
+  DeleteFilesIn(TempFolder + "tmp/");
+}
+
+void DeleteFilesIn(const std::string& folder) {
+  try {
+    std::vector<std::string> files;
+    ListFiles(folder, "*.*", files, true);
+    const std::string dir = WithSlash(folder);
+    for (const std::string& name : files) ::unlink((dir + name).c_str());
+  } catch (...) {
+    // Cleaning is best effort; a file in use simply stays.
+  }
+}
+
+}  // namespace tarnix
