@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/base/Geometry.h"
 #include "toolkit/gfx/Bitmap.h"
@@ -170,10 +171,14 @@ class TCustomTarnixscreen : public GraphicControl {
   void DrawBuiltInFrame();
   void DrawTableFrame();
   void ReleaseTransitionBitmaps();
-  // Asks a running worker to end and waits for it, serving its calls to the UI thread.
-  void EndWorker();
-  // Joins the thread of a worker whose run has ended.
-  void ReapWorker();
+  // A worker's step and its end, run on the UI thread through Synchronize. A worker that is no
+  // longer WorkerThread (its run ended early) neither steps nor finishes the transition again.
+  void WorkerStep(TAnimateThread& worker);
+  void WorkerFinished(TAnimateThread& worker);
+  // Asks every worker to end and waits for them, serving their calls to the UI thread.
+  void EndWorkers();
+  // Joins the workers whose threads have ended.
+  void ReapWorkers();
   // The client area the picture appears in: PictureRect, or its stretched place.
   Rect PictureTarget() const;
   bool CanInvalidate() const { return !FPainting && !FScreenBitmap.Empty(); }
@@ -205,9 +210,10 @@ class TCustomTarnixscreen : public GraphicControl {
   Bitmap FPictureBitmap;
   bool FHasTransitionBitmaps = false;
   Rect FPictureRect{};
-  // The worker object; it outlives its run (WorkerThread is none again) until it is joined at
-  // the next run, in Stop or on destruction.
-  std::unique_ptr<TAnimateThread> FOwnedWorker;
+  // Worker objects outlive their runs (WorkerThread is none again) until their threads are
+  // joined: at the next run, in Stop, or on destruction.
+  std::vector<std::unique_ptr<TAnimateThread>> FWorkers;
+  bool FInWorkerStep = false;  // the UI thread is running a worker's step
 };
 
 // The published control.

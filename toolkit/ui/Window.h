@@ -71,6 +71,7 @@ class Window {
   std::vector<GraphicControl*> controls_;
   GraphicControl* hovered_ = nullptr;
   GraphicControl* captured_ = nullptr;  // receives the moves and the release after a press on it
+  bool painting_ = false;
 };
 
 }  // namespace tarnix

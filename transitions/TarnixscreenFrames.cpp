@@ -1,0 +1,146 @@
+// Frame composition of the transition control: preparing a run, the step rule, and drawing the
+// frame for the current progress.
+#include <algorithm>
+
+#include "toolkit/gfx/Canvas.h"
+#include "toolkit/gfx/Region.h"
+#include "toolkit/ui/Window.h"
+#include "transitions/FrameVariables.h"
+#include "transitions/RectStyles.h"
+#include "transitions/Tarnixscreen.h"
+#include "transitions/effects/EffectTable.h"
+
+namespace tarnix {
+
+namespace {
+constexpr TShowStyle kLastRectStyle = 57;
+constexpr TShowStyle kLastBuiltInStyle = 127;
+constexpr TShowStyle kFirstTableStyle = 128;
+constexpr TShowStyle kLastTableStyle = 172;
+
+bool IsRegionStyle(TShowStyle style) { return style == 0 || (style >= 58 && style <= 117) || (style >= 123 && style <= 127); }
+
+void CopyPair(Bitmap& screen, const Bitmap& picture, const RectPair& pair) {
+  if (pair.FlipLeftRight || pair.FlipTopBottom)
+    MirrorCopy(screen, pair.Dest, picture, pair.Source, pair.FlipLeftRight, pair.FlipTopBottom);
+  else
+    CopyRect(screen, pair.Dest, picture, pair.Source);
+}
+}  // namespace
+
+void TCustomTarnixscreen::PrepareFrames() {
+  const int32_t w = FPicture.Width(), h = FPicture.Height();
+  FScreenBitmap.SetSize(w, h, Color());
+  UpdatePictureRect();
+  // What the screen shows under the picture's area, at the picture's pixel size. Parts of the
+  // area outside the last composed screen show the control's colour.
+  FSnapshotBitmap.SetSize(w, h, Color());
+  FillRect(FSnapshotBitmap, FSnapshotBitmap.Bounds(), Color());
+  if (!FBackBuffer.Empty()) CopyRect(FSnapshotBitmap, FSnapshotBitmap.Bounds(), FBackBuffer, PictureTarget());
+  FPictureBitmap.SetSize(w, h, Color());
+  FillRect(FPictureBitmap, FPictureBitmap.Bounds(), Color());
+  DrawPicture(FPictureBitmap, 0, 0, FPicture);
+  FHasTransitionBitmaps = true;
+  SetProgress(Reverse() ? 100 : 0);
+}
+
+void TCustomTarnixscreen::NextFrame() {
+  const int32_t progress = Progress(), step = Step();
+  if (Reverse())
+    SetProgress(progress < step ? 0 : progress - step);
+  else
+    SetProgress(progress + step);
+}
+
+void TCustomTarnixscreen::SetProgress(int32_t value) {
+  value = std::clamp(value, 0, 100);
+  if (!FBusy || value == Progress()) return;
+  // A lower progress shows less of the new picture: the whole picture area must be repainted.
+  if (value < Progress() && !FPainting) InvalidateFrameRect(FScreenBitmap.Bounds());
+  FProgress.store(uint8_t(value), std::memory_order_relaxed);
+  DrawFrame();
+  if (!Destroying() && OnProgress) OnProgress(*this);
+}
+
+void TCustomTarnixscreen::DrawFrame() {
+  if (FStyle >= kFirstTableStyle && FStyle <= kLastTableStyle)
+    DrawTableFrame();
+  else
+    DrawBuiltInFrame();
+}
+
+void TCustomTarnixscreen::DrawBuiltInFrame() {
+  Draw(FScreenBitmap, 0, 0, FSnapshotBitmap);
+  if (OnBeforeNewFrame) OnBeforeNewFrame(*this, FPictureBitmap, FScreenBitmap);
+  const TShowStyle style = FStyle;
+  // Styles past the table only show the snapshot.
+  if (style > kLastBuiltInStyle) return;
+
+  const FrameVariables v = ComputeFrameVariables(FPictureBitmap.Width(), FPictureBitmap.Height(), Progress(), Step());
+  const Rect whole{0, 0, v.W, v.H};
+  RectPair compose{whole, whole};
+  Region region;
+  if (style == 0) {
+    if (OnCustomDraw) {
+      OnCustomDraw(*this, FPictureBitmap, FScreenBitmap);
+    } else {
+      // No animation: the whole picture at once, and the run ends at its next step. A reverse
+      // run ends the same way (at 0), so that it cannot count down for ever.
+      Draw(FScreenBitmap, 0, 0, FPictureBitmap);
+      region = Region::FromRect(whole);
+      FProgress.store(Reverse() ? 0 : 100, std::memory_order_relaxed);
+    }
+  } else if (style <= kLastRectStyle) {
+    RectStyleStep step;
+    ComputeRectStyle(style, v, step);
+    for (int i = 0; i + 1 < step.Count; ++i) {
+      CopyPair(FScreenBitmap, FPictureBitmap, step.Pairs[i]);
+      InvalidateFrameRect(step.Pairs[i].Dest);
+    }
+    if (step.Count > 0) compose = step.Pairs[step.Count - 1];
+  }
+  // The region and pixel styles 58..127 build no region yet: they show the snapshot until 100.
+
+  const uint8_t progress = Progress();
+  if (progress == 100) {
+    Draw(FScreenBitmap, 0, 0, FPictureBitmap);
+  } else if (progress != 0) {
+    if (IsRegionStyle(style)) {
+      if (!region.IsEmpty()) {
+        ClipScope clip(FScreenBitmap, region);
+        Draw(FScreenBitmap, 0, 0, FPictureBitmap);
+      }
+    } else if (style <= kLastRectStyle) {
+      CopyPair(FScreenBitmap, FPictureBitmap, compose);
+    }
+  }
+  InvalidateFrameRect(compose.Dest);
+  if (OnAfterNewFrame) OnAfterNewFrame(*this, FPictureBitmap, FScreenBitmap);
+  // Every built-in frame reaches the screen before the next step is computed.
+  if (!FPainting && Parent()) Parent()->Update();
+}
+
+void TCustomTarnixscreen::DrawTableFrame() {
+  CanvasLock pictureLock(FPictureBitmap);
+  CanvasLock screenLock(FScreenBitmap);
+  {
+    CanvasLock snapshotLock(FSnapshotBitmap);
+    Draw(FScreenBitmap, 0, 0, FSnapshotBitmap);
+  }
+  if (OnBeforeNewFrame) OnBeforeNewFrame(*this, FPictureBitmap, FScreenBitmap);
+  // The work bitmaps' size, not Picture's: Picture may have been replaced during the run, and a
+  // routine given a larger size than its bitmaps would draw outside them.
+  const int32_t w = FPictureBitmap.Width(), h = FPictureBitmap.Height();
+  const uint8_t progress = Progress();
+  if (progress == 100) {
+    Draw(FScreenBitmap, 0, 0, FPictureBitmap);
+  } else if (progress != 0) {
+    const FrameVariables v = ComputeFrameVariables(w, h, progress, Step());
+    if (TEffectProc routine = EffectTable[FStyle].Routine)
+      routine(FScreenBitmap, FPictureBitmap, w, h, v.sw, v.sh, progress);
+  }
+  InvalidateFrameRect({0, 0, w, h});
+  if (OnAfterNewFrame) OnAfterNewFrame(*this, FPictureBitmap, FScreenBitmap);
+}
+
+}  // namespace tarnix

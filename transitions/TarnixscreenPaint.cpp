@@ -1,0 +1,119 @@
+// Painting of the transition control and the geometry that maps picture coordinates to the
+// client area.
+#include <algorithm>
+
+#include "toolkit/base/MulDiv.h"
+#include "toolkit/gfx/Canvas.h"
+#include "toolkit/gfx/Region.h"
+#include "toolkit/ui/EventLoop.h"
+#include "toolkit/ui/Window.h"
+#include "transitions/Tarnixscreen.h"
+
+namespace tarnix {
+
+Rect TCustomTarnixscreen::FitRect(const Rect& P, const Rect& C) {
+  const int32_t pw = RectWidth(P), ph = RectHeight(P), cw = RectWidth(C), ch = RectHeight(C);
+  int32_t w = 0, h = 0;
+  if (pw > 0 && ph > 0) {
+    if (double(ch) / ph > double(cw) / pw) {
+      w = MulDiv(pw, cw, pw);
+      h = MulDiv(ph, cw, pw);
+    } else {
+      w = MulDiv(pw, ch, ph);
+      h = MulDiv(ph, ch, ph);
+    }
+  }
+  return OffsetRect({0, 0, w, h}, C.Left + (cw - w) / 2, C.Top + (ch - h) / 2);
+}
+
+void TCustomTarnixscreen::TileGraphic(Bitmap& canvas, const Rect& R, const tarnix::Picture& graphic) {
+  if (!graphic.HasGraphic()) return;
+  const int32_t gw = graphic.Width(), gh = graphic.Height();
+  const int32_t rows = RectHeight(R) / gh + 1, columns = RectWidth(R) / gw + 1;
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) DrawPicture(canvas, R.Left + j * gw, R.Top + i * gh, graphic);
+}
+
+void TCustomTarnixscreen::UpdatePictureRect() {
+  if (FScreenBitmap.Empty()) return;
+  const int32_t w = FScreenBitmap.Width(), h = FScreenBitmap.Height();
+  FPictureRect = {0, 0, w, h};
+  if (FCenter) FPictureRect = OffsetRect(FPictureRect, (ClientWidth() - w) / 2, (ClientHeight() - h) / 2);
+}
+
+Rect TCustomTarnixscreen::PictureTarget() const {
+  if (!FStretch) return FPictureRect;
+  return FStretchFine ? FitRect(FPictureRect, ClientRect()) : ClientRect();
+}
+
+void TCustomTarnixscreen::InvalidateFrameRect(Rect R) {
+  if (FStretch) {
+    const Rect T = PictureTarget();
+    const int32_t pw = RectWidth(FPictureRect), ph = RectHeight(FPictureRect);
+    if (pw <= 0 || ph <= 0) return;
+    const int32_t tw = RectWidth(T), th = RectHeight(T);
+    R = {T.Left + MulDiv(R.Left, tw, pw), T.Top + MulDiv(R.Top, th, ph), T.Left + MulDiv(R.Right, tw, pw),
+         T.Top + MulDiv(R.Bottom, th, ph)};
+  } else {
+    if (FCenter) R = OffsetRect(R, FPictureRect.Left, FPictureRect.Top);
+    R = {std::max(R.Left, FPictureRect.Left), std::max(R.Top, FPictureRect.Top), std::min(R.Right, FPictureRect.Right),
+         std::min(R.Bottom, FPictureRect.Bottom)};
+  }
+  if (Destroying() || !Parent()) return;
+  // The control never paints outside itself; repainting more of the parent would be wasted.
+  Parent()->Invalidate(IntersectRect(OffsetRect(R, Left(), Top()), BoundsRect()));
+}
+
+void TCustomTarnixscreen::PaintMessage(Bitmap& surface) {
+  if (FPainting || !Loop().IsUIThread()) return;
+  FPainting = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{FPainting};
+  Paint(surface);
+}
+
+void TCustomTarnixscreen::Paint(Bitmap& Canvas) {
+  const Rect client = ClientRect();
+  const bool resized = FBackBuffer.Width() != client.Right || FBackBuffer.Height() != client.Bottom;
+  FBackBuffer.SetSize(client.Right, client.Bottom, Color());
+  {
+    CanvasLock lock(FBackBuffer);
+    // Only the area being painted changes; the rest of the back buffer still holds what the
+    // same composition gave last time, so it stays a faithful source for the next snapshot.
+    Rect area = client;
+    if (!resized && Canvas.Clip()) area = IntersectRect(OffsetRect(Canvas.Clip()->Bounds(), -Left(), -Top()), client);
+    ClipScope clip(FBackBuffer, Region::FromRect(area));
+    FillRect(FBackBuffer, client, Color());
+    if (FBgPicture.HasGraphic()) {
+      switch (FBgMode) {
+        case TBackgroundMode::bmTiled:
+          TileGraphic(FBackBuffer, client, FBgPicture);
+          break;
+        case TBackgroundMode::bmStretched:
+          StretchDraw(FBackBuffer, client, FBgPicture.GetBitmap());
+          break;
+        case TBackgroundMode::bmCentered:
+          DrawPicture(FBackBuffer, (client.Right - FBgPicture.Width()) / 2, (client.Bottom - FBgPicture.Height()) / 2,
+                      FBgPicture);
+          break;
+        case TBackgroundMode::bmNone:
+          break;
+      }
+    }
+    if (!FScreenBitmap.Empty()) {
+      if (FStretch)
+        StretchDraw(FBackBuffer, PictureTarget(), FScreenBitmap);
+      else
+        Draw(FBackBuffer, FPictureRect.Left, FPictureRect.Top, FScreenBitmap);
+    }
+  }
+  CanvasLock lock(Canvas);
+  if (Transparent)
+    DrawTransparent(Canvas, Left(), Top(), FBackBuffer, TransparentColor);
+  else
+    Draw(Canvas, Left(), Top(), FBackBuffer);
+}
+
+}  // namespace tarnix
