@@ -31,6 +31,7 @@ Settings:
       --caption NAME=TEXT    the caption of one picture, NAME its file name (repeatable)
       --effects NAME=LIST    the transition styles of one picture, e.g. 5,12,40, (repeatable)
       --interval NAME=SECS   the seconds one picture stays (repeatable)
+                             (a NAME holding "=" is written with "**" in its place)
 
 Other:
       --runtime PATH         the runtime to copy (default: tarnix next to tarnix-build)
