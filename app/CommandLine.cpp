@@ -1,0 +1,52 @@
+#include "app/CommandLine.h"
+
+#include "package/RunState.h"
+#include "platform/TextRoutines.h"
+#include "toolkit/base/IntegerText.h"
+#include "toolkit/base/TextCase.h"
+
+namespace tarnix {
+
+void ReadParentWindow(const std::string& argument) {
+  int32_t window = 0;
+  ParentWindow = TryParseInteger(argument, window) ? static_cast<uint32_t>(window) : 0;
+}
+
+void ParseCommandLine(const std::string& programPath, const std::vector<std::string>& arguments) {
+  // The sibling saver kinds are told apart by their path; the first match wins.
+  SaverKind = 0;
+  if (ContainsText("flash", programPath) > 0)
+    SaverKind = 1;
+  else if (ContainsText("video", programPath) > 0)
+    SaverKind = 2;
+  else if (ContainsText("web", programPath) > 0)
+    SaverKind = 3;
+
+  RunMode = 1;
+  if (arguments.empty()) return;
+  // The switch character ("/" or "-") is dropped whatever it is; a lone character leaves nothing,
+  // which counts as any other letter.
+  std::string command = UpperCase(arguments[0]).substr(1);
+  char letter = command.empty() ? '\0' : command[0];
+  bool hasWindow = arguments.size() >= 2;
+  if (letter == 'A') {
+    if (hasWindow) {
+      RunMode = 5;
+      ReadParentWindow(arguments[1]);
+    }
+  } else if (letter == 'C') {
+    RunMode = 2;
+  } else if (letter == 'P') {
+    if (hasWindow) {
+      RunMode = 4;
+      ReadParentWindow(arguments[1]);
+    }
+  } else {
+    RunMode = 3;
+    // The desktop offers no foreground-window query to a client of ours; the show activates
+    // nothing afterwards.
+    KeptForegroundWindow = 0;
+  }
+}
+
+}  // namespace tarnix

@@ -1,0 +1,25 @@
+#include "app/MainWindows.h"
+
+#include <iostream>
+
+namespace tarnix {
+namespace {
+
+const char* WindowName(MainWindow window) {
+  switch (window) {
+    case MainWindow::SettingsDialog: return "settings dialog";
+    case MainWindow::FullscreenShow: return "full-screen show window";
+    case MainWindow::Preview: return "preview window";
+    case MainWindow::StaticPreview: return "static preview window";
+  }
+  return "window";
+}
+
+}  // namespace
+
+void RunMainWindow(MainWindow window) {
+  std::cout << "tarnix: the " << WindowName(window) << " is not built yet; ending after start-up"
+            << std::endl;
+}
+
+}  // namespace tarnix

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace tarnix {
+
+// The main windows the entry can open; exactly one is opened per run.
+enum class MainWindow {
+  SettingsDialog,  // run modes 1 and 2
+  FullscreenShow,  // run mode 3 and the stand-alone ".EXE"
+  Preview,         // run mode 4
+  StaticPreview,   // run mode 4 when "Build_UseStaticPreview" names a usable picture
+};
+
+// Creates `window` as the application's main window and runs the message loop until it closes.
+// A window that this build does not have yet ends the run with one line on standard output.
+void RunMainWindow(MainWindow window);
+
+}  // namespace tarnix

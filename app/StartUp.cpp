@@ -1,0 +1,109 @@
+#include "app/StartUp.h"
+
+#include "app/CommandLine.h"
+#include "app/MainWindows.h"
+#include "app/ScreenSaverPassword.h"
+#include "app/StartUpError.h"
+#include "package/MediaLists.h"
+#include "package/PackageReader.h"
+#include "package/RunState.h"
+#include "package/UserPreferences.h"
+#include "toolkit/base/ProcessGuard.h"
+#include "toolkit/base/Random.h"
+
+namespace tarnix {
+namespace {
+
+const char* const Usage =
+    "Usage: tarnix [/s | /c | /p WINDOW | /a WINDOW]\n"
+    "A slideshow screen saver; a saver file carries its pictures, music and settings.\n"
+    "  /s            run the full-screen show\n"
+    "  /c, none      open the settings dialog\n"
+    "  /p WINDOW     draw the preview inside the X11 window WINDOW (decimal, $hex or 0xhex)\n"
+    "  /a WINDOW     change the screen-saver password, owned by window WINDOW\n"
+    "  --help        this text\n"
+    "  --version     the version\n"
+    "A saver file whose name ends in .exe always runs the show.\n";
+
+// Empties the working folder when the run ends, however it ends.
+class ShutDown {
+ public:
+  ShutDown() = default;
+  ~ShutDown() { CleanTempFolders(); }
+  ShutDown(const ShutDown&) = delete;
+  ShutDown& operator=(const ShutDown&) = delete;
+};
+
+}  // namespace
+
+void LoadSettings() {
+  Randomize();
+  InitPaths();
+  ReadSettings();
+  // Preferences come before the shuffle, so a stored "ImageSequence" of 2 shuffles the pictures.
+  if (PackagePresent) ReadUserPreferences();
+  BuildMediaList("Pictures", SaverSetting.PictureList);
+  BuildMediaList("Music", SaverSetting.MusicList);
+  BuildMediaList("Flash", SaverSetting.FlashList);
+  BuildMediaList("Video", SaverSetting.VideoList);
+  BuildMediaList("Web", SaverSetting.WebList);
+  ShuffleLists();
+}
+
+bool UseStaticPreview() {
+  return SaverSetting.Build_UseStaticPreview && ResolveMediaPath(SaverSetting.Build_StaticImage);
+}
+
+void RunByMode() {
+  if (RunAsExe) {
+    RunMainWindow(MainWindow::FullscreenShow);
+    return;
+  }
+  switch (RunMode) {
+    case 1:
+    case 2:
+      RunMainWindow(MainWindow::SettingsDialog);
+      break;
+    case 3:
+      RunMainWindow(MainWindow::FullscreenShow);
+      break;
+    case 4:
+      RunMainWindow(UseStaticPreview() ? MainWindow::StaticPreview : MainWindow::Preview);
+      break;
+    case 5:
+      if (ParentWindow != 0) ChangeScreenSaverPassword();
+      break;
+  }
+}
+
+int RunTarnix(const std::vector<std::string>& arguments, std::ostream& out) {
+  if (!arguments.empty() && arguments[0] == "--help") {
+    out << Usage;
+    return 0;
+  }
+  if (!arguments.empty() && arguments[0] == "--version") {
+    out << "tarnix " << TARNIX_VERSION << "\n";
+    return 0;
+  }
+  // Declared before the shut-down so that the lock is still held while the folder is emptied.
+  ProcessGuard guard;
+  ShutDown shutDown;
+  try {
+    InitFolders();
+    // A second copy ends at once and silently. Without a usable working folder there is nothing
+    // to lock; the package step then reports the folder.
+    if (!TempFolder.empty() && guard.Acquire(TempFolder) == ProcessGuard::Result::AlreadyRunning) return 0;
+    ParseCommandLine(ProgramFile, arguments);
+    OpenPackage();
+    LoadSettings();
+    RunByMode();
+    return 0;
+  } catch (const std::exception& error) {
+    ReportStartUpError(error.what());
+  } catch (...) {
+    ReportStartUpError("unknown error");
+  }
+  return 1;
+}
+
+}  // namespace tarnix

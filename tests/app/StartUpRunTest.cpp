@@ -1,0 +1,184 @@
+// Runs the real runtime on saver files made by the package writer, each in a private set of
+// folders, and checks what the start-up of each run mode leaves behind.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "package/PackageWriter.h"
+#include "tests/app/ChildProcess.h"
+#include "toolkit/base/FileBytes.h"
+#include "toolkit/base/IniDocument.h"
+#include "toolkit/base/ProcessGuard.h"
+#include "toolkit/base/WorkingFolder.h"
+
+namespace tarnix {
+namespace {
+namespace fs = std::filesystem;
+
+class StartUpRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tarnix-run-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    for (const char* folder : {"run", "config", "tmp", "out"}) fs::create_directory(root_ / folder);
+    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  std::string WorkingFolder() const { return (root_ / "run" / "Tarnix").string() + "/"; }
+
+  // A saver with two pictures, a tune, captions and a "(Resource) " entry that start-up unpacks.
+  std::string MakeSaver(const std::string& name, const std::string& extraSettings = "") {
+    IniDocument settings;
+    settings.LoadFromText(
+        "[Set]\nScrName=Run test\nImageSequence=2\n"
+        "[Pictures]\na.jpg=1\nb.jpg=1\n(Resource) notes.txt=1\n"
+        "[Music]\ntune.mp3=1\n"
+        "[captions]\na.jpg=First\n" +
+        extraSettings);
+    PackageWriter writer("Setting.ini");
+    writer.SetRuntimePath(TARNIX_RUNTIME);
+    writer.AddFile({"a.jpg", "", std::string(5000, 'a'), false});
+    writer.AddFile({"b.jpg", "", std::string(3000, 'b'), true});
+    writer.AddFile({"tune.mp3", "", std::string(8000, 'm'), false});
+    writer.AddFile({"notes.txt", "", std::string("notes"), false});
+    std::string path = (root_ / "out" / name).string();
+    writer.Write(path, settings);
+    return path;
+  }
+
+  ChildResult Run(const std::string& saver, const std::vector<std::string>& arguments) {
+    return RunChild(saver, arguments,
+                    {{"XDG_RUNTIME_DIR", (root_ / "run").string()},
+                     {"XDG_CONFIG_HOME", (root_ / "config").string()},
+                     {"TMPDIR", (root_ / "tmp").string()},
+                     {"DISPLAY", ""},
+                     {"WAYLAND_DISPLAY", ""}},
+                    (root_ / "out").string());
+  }
+
+  // Files (not folders) directly inside the working folder or its "tmp" folder.
+  std::vector<std::string> FilesLeft() const {
+    std::vector<std::string> files;
+    for (const fs::path& folder : {fs::path(WorkingFolder()), fs::path(WorkingFolder()) / "tmp"}) {
+      std::error_code error;
+      for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        if (!entry.is_directory()) files.push_back(entry.path().string());
+    }
+    return files;
+  }
+
+  fs::path root_;
+};
+
+struct ModeCase {
+  std::vector<std::string> arguments;
+  const char* window;  // the one line names this window; nullptr: no window and no line
+};
+
+class StartUpModeTest : public StartUpRunTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(StartUpModeTest, RunsTheStartUpOfItsModeAndLeavesNoFiles) {
+  std::string saver = MakeSaver("test.scr");
+  ChildResult result = Run(saver, GetParam().arguments);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  if (GetParam().window)
+    EXPECT_EQ(result.out, std::string("tarnix: the ") + GetParam().window + " is not built yet; ending after start-up\n");
+  else
+    EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(fs::is_directory(WorkingFolder() + "tmp"));
+  EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StartUpModeTest,
+                         ::testing::Values(ModeCase{{"/s"}, "full-screen show window"},
+                                           ModeCase{{"/c"}, "settings dialog"},
+                                           ModeCase{{}, "settings dialog"},
+                                           ModeCase{{"/p", "1234"}, "preview window"},
+                                           ModeCase{{"/a", "0"}, nullptr},
+                                           // no password module is installed: nothing happens
+                                           ModeCase{{"/a", "1234"}, nullptr}));
+
+TEST_F(StartUpRunTest, StandAloneExeRunsTheShowWhateverTheSwitch) {
+  std::string saver = MakeSaver("Show.EXE");
+  ChildResult result = Run(saver, {"/c"});
+  EXPECT_EQ(result.out, "tarnix: the full-screen show window is not built yet; ending after start-up\n");
+  fs::copy_file(saver, root_ / "out" / "show.exe");
+  result = Run((root_ / "out" / "show.exe").string(), {"/p", "99"});
+  EXPECT_EQ(result.out, "tarnix: the full-screen show window is not built yet; ending after start-up\n");
+  EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+}
+
+TEST_F(StartUpRunTest, StaticPreviewOnlyWithAUsablePicture) {
+  std::string saver = MakeSaver("static.scr", "[Set]\nBuild_UseStaticPreview=1\nBuild_StaticImage=a.jpg\n");
+  EXPECT_EQ(Run(saver, {"/p", "0x10"}).out,
+            "tarnix: the static preview window is not built yet; ending after start-up\n");
+  saver = MakeSaver("missing.scr", "[Set]\nBuild_UseStaticPreview=1\nBuild_StaticImage=gone.jpg\n");
+  EXPECT_EQ(Run(saver, {"/p", "0x10"}).out, "tarnix: the preview window is not built yet; ending after start-up\n");
+}
+
+TEST_F(StartUpRunTest, SecondCopyEndsAtOnceAndSilently) {
+  std::string saver = MakeSaver("test.scr");
+  ASSERT_TRUE(EnsurePrivateFolder(WorkingFolder()));
+  ProcessGuard firstCopy;
+  ASSERT_EQ(firstCopy.Acquire(WorkingFolder()), ProcessGuard::Result::Acquired);
+  WriteFileAtomically(WorkingFolder() + "left.jpg", "x");  // a file of the running copy
+  for (const char* mode : {"/s", "/c"}) {
+    ChildResult result = Run(saver, {mode});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+  }
+  // Its shut-down still empties the shared working folder.
+  EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+}
+
+TEST_F(StartUpRunTest, DamagedSettingsArchiveIsReportedOnStandardError) {
+  std::string saver = (root_ / "out" / "damaged.scr").string();
+  std::string bytes = ReadFileBytes(TARNIX_RUNTIME).value();
+  bytes += "#tarnix#Setting.ini**PK\x03\x04 this is no zip archive";
+  WriteFileAtomically(saver, bytes);
+  fs::permissions(saver, fs::perms::owner_all);
+  ChildResult result = Run(saver, {"/s"});
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err.rfind("tarnix: ", 0), 0u) << result.err;
+  EXPECT_EQ(result.err.back(), '\n');
+  EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+}
+
+TEST_F(StartUpRunTest, FailingResourceExtractionIsReported) {
+  IniDocument settings;
+  settings.LoadFromText("[Pictures]\n(Resource) broken.txt=1\n");
+  PackageWriter writer("Setting.ini");
+  writer.SetRuntimePath(TARNIX_RUNTIME);
+  writer.AddFile({"broken.txt", "", std::string("text"), false});
+  std::string saver = (root_ / "out" / "broken.scr").string();
+  writer.Write(saver, settings);
+  // The one block follows the runtime image; spoil its zip signature.
+  std::string bytes = ReadFileBytes(saver).value();
+  bytes.replace(fs::file_size(TARNIX_RUNTIME), 4, "XXXX");
+  WriteFileAtomically(saver, bytes);
+  fs::permissions(saver, fs::perms::owner_all);
+
+  ChildResult result = Run(saver, {"/s"});
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_EQ(result.out, "");  // the window is never reached
+  EXPECT_EQ(result.err.rfind("tarnix: ", 0), 0u) << result.err;
+  EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+}
+
+TEST_F(StartUpRunTest, HelpAndVersionPrintAndEnd) {
+  ChildResult help = Run(TARNIX_RUNTIME, {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("Usage: tarnix"), std::string::npos);
+  ChildResult version = Run(TARNIX_RUNTIME, {"--version"});
+  EXPECT_EQ(version.out.rfind("tarnix ", 0), 0u);
+  EXPECT_FALSE(fs::exists(WorkingFolder()));  // neither touches the working folder
+}
+
+}  // namespace
+}  // namespace tarnix
