@@ -1,6 +1,7 @@
 // Scan conversion of the region shapes. One pixel rule serves every shape: a pixel belongs to
-// the shape when its centre (x + 0.5, y + 0.5) lies inside; a centre exactly on an edge counts
-// on the left and top edges and not on the right and bottom ones. For an axis-aligned rectangle
+// the shape when its centre (x + 0.5, y + 0.5) lies inside. A centre exactly on a polygon edge
+// counts on left and top edges and not on right and bottom ones; a centre exactly on an
+// ellipse's curve counts as inside. For an axis-aligned rectangle
 // this gives exactly the pixels of the rectangle (right and bottom excluded), as the rectangle
 // calls do, and shapes that share an edge neither overlap nor leave a gap.
 #include <algorithm>
@@ -14,23 +15,36 @@
 namespace tarnix {
 
 // Round rectangle: the corners are quarters of an ellipse of ew x eh (each clamped to the
-// rectangle's size). Rows are computed for the top half and mirrored for the bottom half, and
-// each row's inset is mirrored from the left to the right, so the shape is exactly symmetric.
-// An ellipse is the round rectangle whose corner ellipse is the whole rectangle.
+// rectangle's size). A pixel of a corner belongs to the shape when its centre lies inside the
+// corner ellipse or on it, decided in exact integer arithmetic. Each row's inset is computed from
+// the nearer of the top and bottom edges and applied at both ends, so the shape is exactly
+// symmetric. An ellipse is the round rectangle whose corner ellipse is the whole rectangle.
 Region Region::RoundRect(const Rect& r, int32_t ellipseWidth, int32_t ellipseHeight) {
   if (IsRectEmpty(r)) return Region();
   const int64_t width = int64_t(r.Right) - r.Left, height = int64_t(r.Bottom) - r.Top;
-  const double rx = double(std::min<int64_t>(std::abs(int64_t(ellipseWidth)), width)) / 2;
-  const double ry = double(std::min<int64_t>(std::abs(int64_t(ellipseHeight)), height)) / 2;
-  if (rx == 0 || ry == 0) return FromRect(r);
+  const int64_t ew = std::min<int64_t>(std::abs(int64_t(ellipseWidth)), width);
+  const int64_t eh = std::min<int64_t>(std::abs(int64_t(ellipseHeight)), height);
+  if (ew == 0 || eh == 0) return FromRect(r);
+  // In doubled coordinates from the corner, pixel i of row k has its centre at (2i + 1, 2k + 1)
+  // and the ellipse's centre is at (ew, eh): inside when X^2 eh^2 + Y^2 ew^2 <= ew^2 eh^2.
+  const __int128 ew2 = __int128(ew) * ew, eh2 = __int128(eh) * eh;
   BandBuilder bands;
   for (int32_t y = r.Top; y < r.Bottom; ++y) {
-    const int64_t k = std::min<int64_t>(y - int64_t(r.Top), int64_t(r.Bottom) - 1 - y);  // rows from the nearer edge
+    const int64_t k = std::min<int64_t>(y - int64_t(r.Top), int64_t(r.Bottom) - 1 - y);
     int64_t inset = 0;
-    if (double(k) + 0.5 < ry) {
-      const double dy = (ry - (double(k) + 0.5)) / ry;
-      const double dx = rx * std::sqrt(std::max(0.0, 1 - dy * dy));
-      inset = std::max<int64_t>(0, int64_t(std::ceil(rx - dx - 0.5)));
+    if (2 * k + 1 < eh) {
+      const int64_t Y = 2 * k + 1 - eh;
+      const __int128 room = ew2 * eh2 - __int128(Y) * Y * ew2;  // X^2 eh^2 may reach this
+      auto inside = [&](int64_t i) {
+        const int64_t X = 2 * i + 1 - ew;
+        return __int128(X) * X * eh2 <= room;
+      };
+      // Past the corner ellipse's centre the straight edge holds every pixel.
+      const int64_t cap = ew / 2;
+      const double reach = std::sqrt(double(room)) / double(eh);  // |X| at the ellipse
+      inset = std::clamp<int64_t>(int64_t(std::ceil((double(ew) - reach - 1) / 2)), 0, cap);
+      while (inset > 0 && inside(inset - 1)) --inset;
+      while (inset < cap && !inside(inset)) ++inset;
     }
     bands.BeginRow(y);
     if (2 * inset < width) bands.AddSpan(int32_t(r.Left + inset), int32_t(r.Right - inset));

@@ -1,0 +1,69 @@
+#include "toolkit/gfx/Picture.h"
+
+#include <stdexcept>
+
+#include "toolkit/gfx/Canvas.h"
+#include "toolkit/gfx/ClipSpans.h"
+
+namespace tarnix {
+
+Picture::Picture(const Picture& other) : bitmap_(other.bitmap_), alpha_(other.alpha_) {}
+
+Picture& Picture::operator=(const Picture& other) {
+  Assign(other);
+  return *this;
+}
+
+void Picture::Assign(const Picture& other) {
+  if (this == &other) return;
+  bitmap_ = other.bitmap_;
+  alpha_ = other.alpha_;
+  Changed();
+}
+
+void Picture::Assign(const Bitmap& bitmap) {
+  bitmap_ = bitmap;
+  alpha_.clear();
+  Changed();
+}
+
+void Picture::Assign(Bitmap&& bitmap) { Assign(std::move(bitmap), {}); }
+
+void Picture::Assign(Bitmap&& bitmap, std::vector<uint8_t>&& alpha) {
+  if (!alpha.empty() && alpha.size() != size_t(bitmap.Width()) * size_t(bitmap.Height()))
+    throw std::invalid_argument("alpha plane does not match the picture size");
+  bitmap_ = std::move(bitmap);
+  bitmap_.SelectNoClip();
+  alpha_ = std::move(alpha);
+  Changed();
+}
+
+void Picture::Clear() {
+  bitmap_ = Bitmap();
+  alpha_.clear();
+  Changed();
+}
+
+void Picture::Changed() {
+  if (onChange_) onChange_();
+}
+
+void DrawPicture(Bitmap& dst, int32_t x, int32_t y, const Picture& picture) {
+  if (!picture.HasGraphic()) return;
+  const Bitmap& src = picture.GetBitmap();
+  if (!picture.HasAlpha()) {
+    Draw(dst, x, y, src);
+    return;
+  }
+  ForEachClippedSpan(dst, {x, y, x + src.Width(), y + src.Height()}, [&](int32_t row, int32_t x0, int32_t x1) {
+    uint8_t* d = dst.Row(row) + size_t(x0) * 3;
+    const uint8_t* s = src.Row(row - y) + size_t(x0 - x) * 3;
+    const uint8_t* a = picture.AlphaRow(row - y) + (x0 - x);
+    for (int32_t i = 0; i < x1 - x0; ++i, d += 3, s += 3) {
+      const uint32_t alpha = a[i], keep = 255 - alpha;
+      for (int c = 0; c < 3; ++c) d[c] = uint8_t((s[c] * alpha + d[c] * keep + 127) / 255);
+    }
+  });
+}
+
+}  // namespace tarnix
