@@ -28,7 +28,9 @@ class RealClock final : public Clock {
 Clock& SystemClock();
 
 // A clock that moves only when told to. Waiting on it moves it forward by the time waited and
-// returns at once, so a paced run plays out in simulated time without any real delay.
+// returns at once, so a paced run plays out in simulated time without any real delay. Every
+// thread's timed wait moves it: while a worker runs, a UI loop waiting for its next timer jumps
+// ahead too, so tests pace a worker's run by its frames, not by UI timers.
 class ManualClock final : public Clock {
  public:
   explicit ManualClock(uint32_t start = 0) : ticks_(start) {}
