@@ -90,7 +90,7 @@ class SaverBuild {
     });
     if (!options_.quiet)
       log_ << "wrote " << options_.outputPath << " (" << fs::file_size(options_.outputPath, error)
-           << " bytes, " << pictures_.size() << " pictures, " << musicCount_ << " music files)" << std::endl;
+           << " bytes; pictures: " << pictures_.size() << ", music files: " << musicCount_ << ")" << std::endl;
   }
 
  private:
