@@ -24,10 +24,10 @@ void ParseCommandLine(const std::string& programPath, const std::vector<std::str
 
   RunMode = 1;
   if (arguments.empty()) return;
-  // The switch character ("/" or "-") is dropped whatever it is; a lone character leaves nothing,
-  // which counts as any other letter.
-  std::string command = UpperCase(arguments[0]).substr(1);
-  char letter = command.empty() ? '\0' : command[0];
+  // The switch character ("/" or "-") is dropped whatever it is; a lone character (or an empty
+  // argument) leaves nothing, which counts as any other letter.
+  const std::string command = UpperCase(arguments[0]);
+  char letter = command.size() >= 2 ? command[1] : '\0';
   bool hasWindow = arguments.size() >= 2;
   if (letter == 'A') {
     if (hasWindow) {

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{{"/s"}, 3, 0}, SwitchCase{{"/S"}, 3, 0}, SwitchCase{{"-s"}, 3, 0},
                       SwitchCase{{"/x"}, 3, 0},
                       SwitchCase{{"s"}, 3, 0},                   // a single character: any other letter
-                      SwitchCase{{"/"}, 3, 0},
+                      SwitchCase{{"/"}, 3, 0}, SwitchCase{{""}, 3, 0},
                       SwitchCase{{"/p"}, 1, 0}, SwitchCase{{"/a"}, 1, 0},  // window missing
                       SwitchCase{{"/p", "1234"}, 4, 1234}, SwitchCase{{"/p", "$4D2"}, 4, 1234},
                       SwitchCase{{"/p", "0x4D2"}, 4, 1234}, SwitchCase{{"-P", "0x4d2"}, 4, 1234},
