@@ -1,0 +1,201 @@
+#include "toolkit/gfx/Codecs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/gfx/PictureFixtures.h"
+#include "tests/gfx/PixelAccess.h"
+#include "toolkit/gfx/Canvas.h"
+
+namespace tarnix {
+namespace {
+using namespace tarnix::testing;
+
+// Four flat quadrants, so that lossy codecs keep the colours close.
+Bitmap Quadrants(int32_t w, int32_t h) {
+  Bitmap b(w, h, RGB(200, 30, 30));
+  FillRect(b, {w / 2, 0, w, h / 2}, RGB(30, 200, 30));
+  FillRect(b, {0, h / 2, w / 2, h}, RGB(30, 30, 200));
+  FillRect(b, {w / 2, h / 2, w, h}, RGB(240, 240, 240));
+  return b;
+}
+
+void ExpectNear(TColor a, TColor b, int tolerance) {
+  EXPECT_LE(std::abs(GetRValue(a) - GetRValue(b)), tolerance) << std::hex << a << " vs " << b;
+  EXPECT_LE(std::abs(GetGValue(a) - GetGValue(b)), tolerance) << std::hex << a << " vs " << b;
+  EXPECT_LE(std::abs(GetBValue(a) - GetBValue(b)), tolerance) << std::hex << a << " vs " << b;
+}
+
+void ExpectQuadrants(const Bitmap& b, int tolerance) {
+  const int32_t w = b.Width(), h = b.Height();
+  ExpectNear(PixelAt(b, w / 4, h / 4), RGB(200, 30, 30), tolerance);
+  ExpectNear(PixelAt(b, 3 * w / 4, h / 4), RGB(30, 200, 30), tolerance);
+  ExpectNear(PixelAt(b, w / 4, 3 * h / 4), RGB(30, 30, 200), tolerance);
+  ExpectNear(PixelAt(b, 3 * w / 4, 3 * h / 4), RGB(240, 240, 240), tolerance);
+}
+
+TEST(Codecs, PngRoundTripIsExact) {
+  const std::string path = FixturePath("a.png");
+  const Bitmap b = Numbered(7, 5);
+  SavePng(b, path);
+  Picture p;
+  p.LoadFromFile(path);
+  ASSERT_EQ(p.Width(), 7);
+  ASSERT_EQ(p.Height(), 5);
+  EXPECT_FALSE(p.HasAlpha());
+  for (int32_t y = 0; y < 5; ++y)
+    for (int32_t x = 0; x < 7; ++x) ASSERT_EQ(PixelAt(p.GetBitmap(), x, y), PixelAt(b, x, y));
+  EXPECT_THROW(SavePng(b, "/nonexistent-folder/x.png"), TGraphicError);
+}
+
+TEST(Codecs, JpegDecodesBaselineAndProgressive) {
+  for (bool progressive : {false, true}) {
+    const std::string path = FixturePath(progressive ? "p.jpg" : "b.jpg");
+    WriteJpeg(path, Quadrants(64, 48), progressive);
+    Bitmap b;
+    LoadJpegToBitmap(b, path);
+    ASSERT_EQ(b.Width(), 64);
+    ASSERT_EQ(b.Height(), 48);
+    ExpectQuadrants(b, 8);
+  }
+}
+
+TEST(Codecs, JpegDecodesAtTheSmallestScaleCoveringTheWantedSize) {
+  const std::string path = FixturePath("big.jpg");
+  WriteJpeg(path, Quadrants(800, 600));
+  const struct {
+    int32_t wantW, wantH, w, h;
+  } cases[] = {{0, 0, 800, 600}, {100, 75, 100, 75}, {200, 150, 200, 150}, {201, 150, 300, 225},
+               {150, 300, 400, 300}, {1920, 1080, 800, 600}};
+  for (auto c : cases) {
+    Bitmap b;
+    LoadJpegToBitmap(b, path, c.wantW, c.wantH);
+    EXPECT_EQ(b.Width(), c.w) << c.wantW << "x" << c.wantH;
+    EXPECT_EQ(b.Height(), c.h) << c.wantW << "x" << c.wantH;
+  }
+}
+
+TEST(Codecs, MissingJpegLeavesTheBitmapUnchanged) {
+  Bitmap b(3, 2, RGB(1, 2, 3));
+  LoadJpegToBitmap(b, FixturePath("missing.jpg"));
+  EXPECT_EQ(b.Width(), 3);
+  EXPECT_EQ(PixelAt(b, 2, 1), RGB(1, 2, 3));
+}
+
+TEST(Codecs, GifFirstFrameKeepsTransparencyAsAlpha) {
+  for (bool interlace : {false, true}) {
+    GifSpec spec;
+    spec.screenW = 6;
+    spec.screenH = 10;
+    spec.left = 1;
+    spec.width = 4;
+    spec.height = 9;
+    spec.palette = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(9, 9, 9)};
+    spec.transparent = 2;
+    spec.interlace = interlace;
+    for (int32_t y = 0; y < spec.height; ++y)
+      for (int32_t x = 0; x < spec.width; ++x) spec.indices.push_back(uint8_t(x == 3 ? 2 : (x + y) % 2));
+    const std::string path = FixturePath("t.gif");
+    WriteGif(path, spec);
+    Picture p;
+    LoadGifToBitmap(p, path);
+    ASSERT_EQ(p.Width(), 6);
+    ASSERT_EQ(p.Height(), 10);
+    ASSERT_TRUE(p.HasAlpha());
+    for (int32_t y = 0; y < spec.height; ++y)
+      for (int32_t x = 0; x < 3; ++x) {
+        ASSERT_EQ(p.AlphaRow(y)[x + 1], 255);
+        ASSERT_EQ(PixelAt(p.GetBitmap(), x + 1, y), (x + y) % 2 ? RGB(0, 0, 255) : RGB(255, 0, 0)) << x << "," << y;
+      }
+    EXPECT_EQ(p.AlphaRow(0)[4], 0);  // the transparent colour
+    EXPECT_EQ(p.AlphaRow(0)[0], 0);  // left of the image
+    EXPECT_EQ(p.AlphaRow(9)[2], 0);  // below it
+  }
+  EXPECT_THROW(LoadGifToBitmap(*std::make_unique<Picture>(), FixturePath("missing.gif")), TGraphicError);
+}
+
+TEST(Codecs, OpaqueGifHasNoAlphaAndLoadsThroughTheContainer) {
+  GifSpec spec{2, 2, 0, 0, 2, 2, {0, 1, 1, 0}, {RGB(1, 2, 3), RGB(4, 5, 6)}, -1, false};
+  const std::string path = FixturePath("o.gif");
+  WriteGif(path, spec);
+  Picture p;
+  p.LoadFromFile(path);
+  EXPECT_FALSE(p.HasAlpha());
+  EXPECT_EQ(PixelAt(p.GetBitmap(), 1, 0), RGB(4, 5, 6));
+}
+
+// Every format whose writer is installed loads back through the container.
+TEST(Codecs, RegistryFormatsLoad) {
+  const Bitmap b = Quadrants(32, 32);
+  for (const char* format : {"png", "bmp", "tiff", "ico", "jpeg", "webp", "avif"}) {
+    const std::string path = FixturePath(std::string("f.") + format);
+    if (!SaveWithRegistry(path, b, format)) {
+      std::printf("no writer for %s\n", format);
+      continue;
+    }
+    Picture p;
+    ASSERT_NO_THROW(p.LoadFromFile(path)) << format;
+    EXPECT_EQ(p.Width(), 32) << format;
+    EXPECT_EQ(p.Height(), 32) << format;
+    ExpectQuadrants(p.GetBitmap(), 24);
+  }
+}
+
+TEST(Codecs, BadPicturesAreRefusedAndLeaveThePictureUnchanged) {
+  Picture p;
+  p.Assign(Bitmap(2, 2, RGB(5, 5, 5)));
+  int changes = 0;
+  p.SetOnChange([&] { ++changes; });
+  auto refuse = [&](const std::string& path, const char* what) {
+    EXPECT_THROW(p.LoadFromFile(path), TGraphicError) << what;
+    EXPECT_EQ(p.Width(), 2) << what;
+  };
+
+  const std::string png = FixturePath("t.png"), jpg = FixturePath("t.jpg"), progressive = FixturePath("tp.jpg"),
+                    gif = FixturePath("t.gif");
+  SavePng(Quadrants(200, 100), png);
+  WriteJpeg(jpg, Quadrants(200, 100));
+  WriteJpeg(progressive, Quadrants(200, 100), true);
+  GifSpec spec{8, 8, 0, 0, 8, 8, std::vector<uint8_t>(64, 1), {RGB(1, 1, 1), RGB(2, 2, 2)}, -1, false};
+  WriteGif(gif, spec);
+  for (const std::string& path : {png, jpg, progressive, gif}) {
+    Truncate(path, 0.5);
+    refuse(path, "truncated");
+  }
+  Bitmap untouched(1, 1, RGB(7, 7, 7));
+  EXPECT_THROW(LoadJpegToBitmap(untouched, jpg), TGraphicError);
+  EXPECT_EQ(PixelAt(untouched, 0, 0), RGB(7, 7, 7));
+
+  const std::string garbage = FixturePath("garbage.png"), empty = FixturePath("empty.bmp");
+  WriteBytes(garbage, std::string(300, 'x'));
+  WriteBytes(empty, "");
+  refuse(garbage, "no decoder");
+  refuse(empty, "empty file");
+  refuse(FixturePath("missing.png"), "missing");
+  WriteBytes(garbage, std::string("\xFF\xD8\xFF") + std::string(100, '\x01'));
+  refuse(garbage, "JPEG signature, no JPEG");
+  WriteBytes(garbage, std::string("GIF89a") + std::string(3, '\x01'));
+  refuse(garbage, "GIF signature, no GIF");
+  EXPECT_EQ(changes, 0);
+}
+
+TEST(Codecs, DecompressionBombsAreRefusedBeforeDecoding) {
+  const std::string png = FixturePath("bomb.png"), jpg = FixturePath("bomb.jpg"), gif = FixturePath("bomb.gif");
+  WritePngStart(png, 100000, 100000);
+  WriteJpegStart(jpg, 60000, 60000);
+  GifSpec spec{65535, 65535, 0, 0, 1, 1, {0}, {RGB(1, 1, 1)}, -1, false};
+  WriteGif(gif, spec);
+  for (const std::string& path : {png, jpg, gif}) {
+    Picture p;
+    try {
+      p.LoadFromFile(path);
+      ADD_FAILURE() << path << " loaded";
+    } catch (const TGraphicError& e) {
+      EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarnix

@@ -1,0 +1,119 @@
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+// libjpeg's headers need FILE and size_t declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "toolkit/gfx/Codecs.h"
+
+namespace tarnix {
+
+namespace {
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+
+// libjpeg's default error handler ends the process; ours jumps back to the decoding step, which
+// turns the failure into TGraphicError. A premature end of the file is only a warning to libjpeg
+// (it pads the picture with grey); here it fails the decode, so a truncated file is refused.
+struct JpegErrors {
+  jpeg_error_mgr mgr;
+  jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
+  auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+  cinfo->err->format_message(cinfo, errors->message);
+  std::longjmp(errors->jump, 1);
+}
+
+void EmitMessage(j_common_ptr cinfo, int level) {
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) ErrorExit(cinfo);
+}
+
+struct JpegDecoder {
+  jpeg_decompress_struct cinfo{};
+  JpegErrors errors{};
+  bool created = false;
+  ~JpegDecoder() {
+    if (created) jpeg_destroy_decompress(&cinfo);
+  }
+};
+
+// Each step below runs libjpeg under one jump target and creates no object with a destructor
+// after it, so a jump skips nothing that needs cleaning up.
+bool ReadHeader(JpegDecoder& d, FILE* file, int32_t wantWidth, int32_t wantHeight) {
+  d.cinfo.err = jpeg_std_error(&d.errors.mgr);
+  d.errors.mgr.error_exit = ErrorExit;
+  d.errors.mgr.emit_message = EmitMessage;
+  if (setjmp(d.errors.jump)) return false;
+  jpeg_create_decompress(&d.cinfo);
+  d.created = true;
+  // Without a backing store, libjpeg fails instead of passing this (progressive pictures keep
+  // their whole coefficient buffer in memory).
+  d.cinfo.mem->max_memory_to_use = long(kMaxDecodedBytes);
+  jpeg_stdio_src(&d.cinfo, file);
+  jpeg_read_header(&d.cinfo, TRUE);
+  const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
+  d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+  // The smallest DCT scale whose result still covers the wanted size.
+  d.cinfo.scale_denom = 8;
+  for (unsigned num = 1; num <= 8; ++num) {
+    d.cinfo.scale_num = num;
+    jpeg_calc_output_dimensions(&d.cinfo);
+    if (wantWidth <= 0 && wantHeight <= 0) continue;
+    if (int64_t(d.cinfo.output_width) >= wantWidth && int64_t(d.cinfo.output_height) >= wantHeight) break;
+  }
+  return true;
+}
+
+bool ReadPixels(JpegDecoder& d, Bitmap& bitmap, uint8_t* cmykRow) {
+  if (setjmp(d.errors.jump)) return false;
+  jpeg_start_decompress(&d.cinfo);
+  const bool inverted = d.cinfo.saw_Adobe_marker;  // Adobe writes CMYK inverted
+  while (d.cinfo.output_scanline < d.cinfo.output_height) {
+    const int32_t y = int32_t(d.cinfo.output_scanline);
+    JSAMPROW row = cmykRow ? cmykRow : bitmap.Row(y);
+    jpeg_read_scanlines(&d.cinfo, &row, 1);
+    if (!cmykRow) continue;
+    uint8_t* out = bitmap.Row(y);
+    for (int32_t x = 0; x < bitmap.Width(); ++x, out += 3) {
+      const uint8_t* p = cmykRow + size_t(x) * 4;
+      const unsigned k = inverted ? p[3] : 255u - p[3];
+      for (int c = 0; c < 3; ++c) {
+        const unsigned ink = inverted ? p[2 - c] : 255u - p[2 - c];  // Y, M, C make B, G, R
+        out[c] = uint8_t(ink * k / 255);
+      }
+    }
+  }
+  jpeg_finish_decompress(&d.cinfo);
+  return true;
+}
+
+}  // namespace
+
+void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth, int32_t wantHeight) {
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    if (errno == ENOENT) return;  // a missing file loads nothing
+    throw TGraphicError("cannot open " + path);
+  }
+  JpegDecoder d;
+  if (!ReadHeader(d, file.get(), wantWidth, wantHeight)) throw TGraphicError(path + ": " + d.errors.message);
+  const uint64_t width = d.cinfo.output_width, height = d.cinfo.output_height;
+  if (width == 0 || height == 0 || width * height * 3 > kMaxDecodedBytes)
+    throw TGraphicError(path + ": picture too large to decode");
+  Bitmap decoded{int32_t(width), int32_t(height)};
+  std::vector<uint8_t> cmykRow(d.cinfo.out_color_space == JCS_CMYK ? width * 4 : 0);
+  if (!ReadPixels(d, decoded, cmykRow.empty() ? nullptr : cmykRow.data()))
+    throw TGraphicError(path + ": " + d.errors.message);
+  bitmap = std::move(decoded);
+}
+
+}  // namespace tarnix

@@ -1,0 +1,88 @@
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "toolkit/gfx/Codecs.h"
+#include "toolkit/gfx/Picture.h"
+
+namespace tarnix {
+
+namespace {
+
+enum class Kind { Jpeg, Gif, Other };
+
+Kind Sniff(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw TGraphicError("cannot open " + path);
+  char head[6] = {};
+  in.read(head, sizeof head);
+  if (in.gcount() >= 3 && std::memcmp(head, "\xFF\xD8\xFF", 3) == 0) return Kind::Jpeg;
+  if (in.gcount() == 6 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0)) return Kind::Gif;
+  return Kind::Other;
+}
+
+bool TooLarge(int64_t width, int64_t height) { return uint64_t(width) * uint64_t(height) * 4 > kMaxDecodedBytes; }
+
+// Every other format goes through the loader registry; the declared size is checked before the
+// picture is decoded.
+void LoadThroughRegistry(const std::string& path, Bitmap& bitmap, std::vector<uint8_t>& alpha) {
+  int width = 0, height = 0;
+  if (!gdk_pixbuf_get_file_info(path.c_str(), &width, &height))
+    throw TGraphicError(path + ": not a picture format that can be read");
+  if (width > 0 && height > 0 && TooLarge(width, height)) throw TGraphicError(path + ": picture too large to decode");
+  GError* error = nullptr;
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), &error);
+  if (!pixbuf) {
+    const std::string message = error ? error->message : "cannot decode";
+    if (error) g_error_free(error);
+    throw TGraphicError(path + ": " + message);
+  }
+  struct Unref {
+    GdkPixbuf* p;
+    ~Unref() { g_object_unref(p); }
+  } unref{pixbuf};
+  const int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
+  const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
+  const bool hasAlpha = gdk_pixbuf_get_has_alpha(pixbuf);
+  if (w <= 0 || h <= 0 || TooLarge(w, h)) throw TGraphicError(path + ": picture too large to decode");
+  if (gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || channels < (hasAlpha ? 4 : 3))
+    throw TGraphicError(path + ": unsupported pixel layout");
+  const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf);
+  bitmap.SetSize(w, h, 0);
+  alpha.assign(hasAlpha ? size_t(w) * size_t(h) : 0, 255);
+  for (int y = 0; y < h; ++y) {
+    const guint8* in = pixels + size_t(y) * size_t(stride);
+    uint8_t* out = bitmap.Row(y);
+    for (int x = 0; x < w; ++x, in += channels, out += 3) {
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+      if (hasAlpha) alpha[size_t(y) * size_t(w) + size_t(x)] = in[3];
+    }
+  }
+}
+
+}  // namespace
+
+void Picture::LoadFromFile(const std::string& path) {
+  Picture loaded;
+  switch (Sniff(path)) {
+    case Kind::Jpeg:
+      LoadJpegToBitmap(loaded.bitmap_, path);
+      break;
+    case Kind::Gif:
+      LoadGifToBitmap(loaded, path);
+      break;
+    case Kind::Other:
+      LoadThroughRegistry(path, loaded.bitmap_, loaded.alpha_);
+      break;
+  }
+  if (!loaded.HasGraphic()) throw TGraphicError(path + ": no picture");
+  bitmap_ = std::move(loaded.bitmap_);
+  alpha_ = std::move(loaded.alpha_);
+  Changed();
+}
+
+}  // namespace tarnix
