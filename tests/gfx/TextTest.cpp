@@ -1,0 +1,102 @@
+#include "toolkit/gfx/Text.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/gfx/PixelAccess.h"
+#include "toolkit/gfx/Canvas.h"
+#include "toolkit/gfx/Codecs.h"
+#include "toolkit/gfx/Region.h"
+
+namespace tarnix {
+namespace {
+using testing::PixelAt;
+
+const TColor kBack = RGB(10, 20, 30), kInk = RGB(250, 250, 0);
+
+// Bounding box of the pixels that differ from kBack.
+Rect Inked(const Bitmap& b) {
+  Rect r{b.Width(), b.Height(), 0, 0};
+  for (int32_t y = 0; y < b.Height(); ++y)
+    for (int32_t x = 0; x < b.Width(); ++x)
+      if (PixelAt(b, x, y) != kBack) r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1), std::max(r.Bottom, y + 1)};
+  return r;
+}
+
+TEST(Text, ExtentGrowsWithTextSizeAndWeight) {
+  Font font;
+  font.Name = "DejaVu Sans";
+  const TextSize one = TextExtent(font, "M"), three = TextExtent(font, "MMM");
+  EXPECT_GT(one.cx, 4);
+  EXPECT_EQ(three.cy, one.cy);
+  EXPECT_GE(three.cx, 3 * one.cx - 2);
+  EXPECT_GE(one.cy, 12);  // 9 points at 96 dpi is 12 pixels to the em
+  EXPECT_LE(one.cy, 18);
+  font.Size = 18;
+  EXPECT_GT(TextExtent(font, "MMM").cy, three.cy * 3 / 2);
+  font.Size = 9;
+  font.Bold = true;
+  EXPECT_GT(TextExtent(font, "MMMMMMMMMM").cx, TextExtent(Font{"DejaVu Sans"}, "MMMMMMMMMM").cx);
+  EXPECT_EQ(TextExtent(font, "").cx, 0);
+}
+
+TEST(Text, MissingFamilyGetsTheSubstitute) {
+  const Font font;  // "MS Sans Serif" is not installed here
+  const TextSize size = TextExtent(font, "Caption");
+  EXPECT_GT(size.cx, 20);
+  EXPECT_GT(size.cy, 8);
+}
+
+TEST(Text, DrawsInsideItsExtentWithTransparentBackground) {
+  Font font{"DejaVu Sans", 14, kInk};
+  const std::string text = "Hello, Wörld";
+  const TextSize size = TextExtent(font, text);
+  Bitmap b(size.cx + 40, size.cy + 40, kBack);
+  TextOut(b, 20, 20, text, font);
+  const Rect ink = Inked(b);
+  EXPECT_GE(ink.Left, 20);
+  EXPECT_GE(ink.Top, 20);
+  EXPECT_LE(ink.Right, 20 + size.cx + 1);
+  EXPECT_LE(ink.Bottom, 20 + size.cy);
+  EXPECT_GT(RectWidth(ink), size.cx * 3 / 4);
+  bool solid = false;
+  for (int32_t y = ink.Top; y < ink.Bottom; ++y)
+    for (int32_t x = ink.Left; x < ink.Right; ++x) solid = solid || PixelAt(b, x, y) == kInk;
+  EXPECT_TRUE(solid);
+  EXPECT_EQ(PixelAt(b, 20, 20), kBack);  // between glyphs the background stays
+  if (const char* dir = std::getenv("TARNIX_TEXT_PNG")) SavePng(b, dir);
+}
+
+TEST(Text, UnderlineStrikeOutAndClip) {
+  Font font{"DejaVu Sans", 12, kInk};
+  const TextSize size = TextExtent(font, "ab");
+  Bitmap plain(size.cx + 10, size.cy + 10, kBack), lined(size.cx + 10, size.cy + 10, kBack);
+  TextOut(plain, 5, 5, "ab", font);
+  font.Underline = font.StrikeOut = true;
+  TextOut(lined, 5, 5, "ab", font);
+  // Both lines run the whole advance width: rows fully inked from 5 to 5 + cx.
+  int fullRows = 0;
+  for (int32_t y = 0; y < lined.Height(); ++y) {
+    bool full = true;
+    for (int32_t x = 5; x < 5 + size.cx; ++x) full = full && PixelAt(lined, x, y) == kInk;
+    fullRows += full;
+  }
+  EXPECT_GE(fullRows, 2);
+  EXPECT_GT(Inked(lined).Bottom, Inked(plain).Bottom - 1);
+  Bitmap clipped(size.cx + 10, size.cy + 10, kBack);
+  ClipScope clip(clipped, Region::FromRect({0, 0, 5 + size.cx / 2, clipped.Height()}));
+  TextOut(clipped, 5, 5, "ab", font);
+  EXPECT_LE(Inked(clipped).Right, 5 + size.cx / 2);
+  EXPECT_GT(RectWidth(Inked(clipped)), 0);
+}
+
+TEST(Text, ItalicSlantsTheGlyphs) {
+  Font font{"DejaVu Sans", 20, kInk};
+  Bitmap upright(60, 40, kBack), italic(60, 40, kBack);
+  TextOut(upright, 5, 5, "l", font);
+  font.Italic = true;
+  TextOut(italic, 5, 5, "l", font);
+  EXPECT_GT(RectWidth(Inked(italic)), RectWidth(Inked(upright)));
+}
+
+}  // namespace
+}  // namespace tarnix
