@@ -171,6 +171,17 @@ TEST_F(StartUpRunTest, FailingResourceExtractionIsReported) {
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
 }
 
+TEST_F(StartUpRunTest, UnsafeWorkingFolderIsReportedAndNothingIsUnpacked) {
+  std::string saver = MakeSaver("test.scr");
+  fs::create_directory(WorkingFolder());
+  fs::permissions(WorkingFolder(), fs::perms::all, fs::perm_options::replace);  // others may write
+  ChildResult result = Run(saver, {"/s"});
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err.rfind("tarnix: ", 0), 0u) << result.err;
+  EXPECT_TRUE(fs::is_empty(WorkingFolder()));
+}
+
 TEST_F(StartUpRunTest, HelpAndVersionPrintAndEnd) {
   ChildResult help = Run(TARNIX_RUNTIME, {"--help"});
   EXPECT_EQ(help.exitCode, 0);

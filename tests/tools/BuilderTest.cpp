@@ -77,6 +77,7 @@ TEST_F(BuilderTest, FoldersAndOptionsBecomeASaverTheReaderReads) {
   std::string log = Build({"-p", P("in/pics"), "--music", P("in/music"), "--readme", P("in/readme.md"),
                            "--settings", P("in/start.ini"), "--title", "Holiday",
                            "--set", "ImageSequence=0", "--caption", "a.webp=Morning sea",
+                           "--caption", "http://example.org/x.jpg=From the web",
                            "--effects", "[best] shot.png=5, 12,40", "--interval", "x**y.gif=9",
                            P("out/holiday.scr")});
   EXPECT_NE(log.find("[1/6] [best] shot.png"), std::string::npos) << log;
@@ -92,6 +93,7 @@ TEST_F(BuilderTest, FoldersAndOptionsBecomeASaverTheReaderReads) {
                                       "x**y.gif"}));
   EXPECT_EQ(settings.ReadSection("Music"), std::vector<std::string>{"tune.mp3"});
   EXPECT_EQ(settings.ReadString("captions", "a.webp", ""), "Morning sea");
+  EXPECT_EQ(settings.ReadString("captions", "http://example.org/x.jpg", ""), "From the web");
   EXPECT_EQ(settings.ReadString("effects", "best shot.png", ""), "5,12,40,");
   EXPECT_EQ(settings.ReadInteger("intervals", "x**y.gif", 0), 9);
 

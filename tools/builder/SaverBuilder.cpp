@@ -90,7 +90,7 @@ class SaverBuild {
     });
     if (!options_.quiet)
       log_ << "wrote " << options_.outputPath << " (" << fs::file_size(options_.outputPath, error)
-           << " bytes; pictures: " << pictures_.size() << ", music files: " << musicCount_ << ")" << std::endl;
+           << " bytes; pictures: " << pictureCount_ << ", music files: " << musicCount_ << ")" << std::endl;
   }
 
  private:
@@ -110,15 +110,16 @@ class SaverBuild {
     AddFile(key, file.string());
     settings_.WriteString(section, key, "1");
     if (std::string(section) == "Pictures")
-      pictures_.push_back(key);
+      ++pictureCount_;
     else
       ++musicCount_;
   }
 
-  // The embedded picture that `name` (a file name, "=" or "**" alike) names.
+  // The picture entry that `name` (a file name, "=" or "**" alike) names: an embedded picture or an
+  // entry of the starting settings file's "Pictures" section.
   std::string PictureKey(const std::string& name) const {
     std::string key = FileNameToKey(KeyToFileName(name));
-    for (const std::string& picture : pictures_)
+    for (const std::string& picture : settings_.ReadSection("Pictures"))
       if (SameText(picture, key)) return picture;
     throw TPackageWriteError("no picture named \"" + name + "\" in this build");
   }
@@ -151,7 +152,7 @@ class SaverBuild {
   std::ostream& log_;
   IniDocument settings_;
   PackageWriter writer_{options_.settingsName};
-  std::vector<std::string> pictures_;
+  size_t pictureCount_ = 0;
   size_t musicCount_ = 0;
 };
 
