@@ -1,4 +1,5 @@
 #include <memory>
+#include <stdexcept>
 
 #include "tests/transitions/ControlFixture.h"
 
@@ -215,6 +216,35 @@ TEST_F(ControlFixture, StopServesTheWorkerItWaitsFor) {
   EXPECT_EQ(control.WorkerThread(), nullptr);
   EXPECT_EQ(completions, 0);
   EXPECT_LE(progress.size(), 1u);
+}
+
+// A failing frame is skipped by the worker, but ends a run in the UI loop and reaches the caller.
+TEST_F(ControlFixture, AFailingFrameIsSkippedByTheWorker) {
+  control.SetStep(25);
+  control.OnAfterNewFrame = [](TCustomTarnixscreen& c, const Bitmap&, Bitmap&) {
+    if (c.Progress() == 50) throw std::runtime_error("frame failed");
+  };
+  Load(80, 60, kRed);
+  control.Execute();
+  RunToEnd();
+  EXPECT_EQ(progress, (std::vector<int>{25, 75, 100}));  // 50 drew but raised before OnProgress
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(ControlFixture, AFailingFrameEndsARunInTheUILoop) {
+  control.SetThreaded(false);
+  control.SetStep(25);
+  control.OnAfterNewFrame = [](TCustomTarnixscreen& c, const Bitmap&, Bitmap&) {
+    if (c.Progress() == 50) throw std::runtime_error("frame failed");
+  };
+  Load(80, 60, kRed);
+  EXPECT_THROW(control.Execute(), std::runtime_error);
+  EXPECT_FALSE(control.Busy());
+  EXPECT_EQ(completions, 0);
+  // The next run starts normally.
+  control.OnAfterNewFrame = nullptr;
+  control.Execute();
+  EXPECT_EQ(completions, 1);
 }
 
 TEST_F(ControlFixture, StepIsKeptBetweenOneAndHundred) {
