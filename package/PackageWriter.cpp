@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <memory>
+#include <set>
 #include <system_error>
 
 #include "package/PackageReader.h"
@@ -57,7 +57,10 @@ class PendingFile {
   void AppendFileContent(const std::string& source) {
     int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) throw TPackageWriteError("cannot read " + source + ": " + std::strerror(errno));
-    std::unique_ptr<int, void (*)(int*)> guard(&in, [](int* fd) { close(*fd); });
+    struct Closer {
+      int fd;
+      ~Closer() { close(fd); }
+    } closer{in};
     std::string buffer(1 << 20, '\0');
     for (;;) {
       ssize_t n = read(in, buffer.data(), buffer.size());
@@ -108,12 +111,9 @@ void CheckNames(const std::string& settingsName, const std::vector<EmbeddedFile>
   if (auto reason = RefuseEmbeddedName(settingsName))
     throw TPackageWriteError("settings file name \"" + settingsName + "\": " + *reason);
   // Names compare case-insensitively in the index; two files under one name would share a block.
-  std::vector<std::string> seen{LowerCase(settingsName)};
+  std::set<std::string> seen{LowerCase(settingsName)};
   auto claim = [&](const std::string& fileName, const std::string& shown) {
-    std::string lower = LowerCase(fileName);
-    for (const std::string& other : seen)
-      if (other == lower) throw TPackageWriteError("two files named \"" + shown + "\"");
-    seen.push_back(lower);
+    if (!seen.insert(LowerCase(fileName)).second) throw TPackageWriteError("two files named \"" + shown + "\"");
   };
   for (const auto& [name, bytes] : archiveEntries) {
     if (auto reason = RefuseEmbeddedName(name))
@@ -127,6 +127,10 @@ void CheckNames(const std::string& settingsName, const std::vector<EmbeddedFile>
       throw TPackageWriteError("index key \"" + file.key + "\": an INI key cannot hold \"=\"; write it as \"**\"");
     claim(KeyToFileName(file.key), file.key);
   }
+  // The runtime copies each block to the file's name followed by "~" before unpacking it.
+  for (const std::string& name : seen)
+    if (seen.count(name + "~"))
+      throw TPackageWriteError("\"" + name + "~\" would take the place of the working copy of \"" + name + "\"");
 }
 
 }  // namespace

@@ -202,14 +202,16 @@ TEST_F(PackageWriterTest, RefusalsLeaveTheOutputAsItWas) {
   }
 }
 
-TEST_F(PackageWriterTest, TwoFilesUnderOneNameAreRefused) {
-  IniDocument settings;
-  PackageWriter writer("Setting.ini");
-  writer.SetRuntimeBytes("runtime");
-  writer.AddFile({"Sea.jpg", "", std::string("one"), false});
-  writer.AddFile({"sea.JPG", "", std::string("two"), false});
-  EXPECT_THROW(writer.Write(Out("saver.scr"), settings), TPackageWriteError);
-  EXPECT_EQ(OutputFiles(), std::vector<std::string>{});
+TEST_F(PackageWriterTest, NamesThatWouldShareAWorkingFileAreRefused) {
+  for (const char* second : {"sea.JPG", "Sea.jpg~"}) {
+    IniDocument settings;
+    PackageWriter writer("Setting.ini");
+    writer.SetRuntimeBytes("runtime");
+    writer.AddFile({"Sea.jpg", "", std::string("one"), false});
+    writer.AddFile({second, "", std::string("two"), false});
+    EXPECT_THROW(writer.Write(Out("saver.scr"), settings), TPackageWriteError) << second;
+    EXPECT_EQ(OutputFiles(), std::vector<std::string>{});
+  }
 }
 
 TEST(EmbeddedNameTest, KeysAndFileNamesSwapEqualsSigns) {
