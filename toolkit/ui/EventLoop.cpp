@@ -34,15 +34,20 @@ void EventLoop::Synchronize(const std::function<void()>& fn) {
   Call call{&fn, false, nullptr};
   std::unique_lock lock(mutex_);
   calls_.push_back(&call);
-  wake_.notify_all();
+  Notify();
   callDone_.wait(lock, [&] { return call.Done; });
   if (call.Failure) std::rethrow_exception(call.Failure);
+}
+
+void EventLoop::Notify() {
+  wake_.notify_all();
+  if (source_) source_->Interrupt();
 }
 
 void EventLoop::Wake() {
   std::lock_guard lock(mutex_);
   wakeRequested_ = true;
-  wake_.notify_all();
+  Notify();
 }
 
 bool EventLoop::ServeCalls() {
@@ -79,6 +84,7 @@ void EventLoop::WaitUntil(const std::function<bool()>& done) {
 }
 
 void EventLoop::ProcessMessages() {
+  if (source_) Guarded([this] { source_->Poll(); });
   ServeCalls();
   DispatchInput();
   FireTimers();
@@ -106,7 +112,12 @@ void EventLoop::WaitMessage(uint32_t timeoutMs) {
   if (HasInvalidWindow()) return;
   const uint32_t ms = std::min(timeoutMs, MsToNextTimer());
   std::unique_lock lock(mutex_);
-  if (!PendingLocked() && ms != 0) {
+  if (source_ && !PendingLocked() && ms != 0) {
+    // The backend's wait ends on its own events and, through Interrupt, on ours.
+    lock.unlock();
+    source_->WaitFor(ms);
+    lock.lock();
+  } else if (!PendingLocked() && ms != 0) {
     // Waiting with no end in sight is a plain wait for work: a manual clock must not jump ahead.
     if (ms == kForever)
       wake_.wait(lock, [&] { return PendingLocked(); });
@@ -141,13 +152,13 @@ void EventLoop::RunUntil(const std::function<bool()>& done) {
 void EventLoop::Quit() {
   std::lock_guard lock(mutex_);
   quit_ = true;
-  wake_.notify_all();
+  Notify();
 }
 
 void EventLoop::PostInput(Window& window, const InputEvent& event) {
   std::lock_guard lock(mutex_);
   input_.push_back({&window, event});
-  wake_.notify_all();
+  Notify();
 }
 
 void EventLoop::DispatchInput() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/ui/Clock.h"
+#include "toolkit/ui/EventSource.h"
 #include "toolkit/ui/Input.h"
 
 namespace tarnix {
@@ -59,6 +60,9 @@ class EventLoop {
   // Queues an input message for a window; any thread.
   void PostInput(Window& window, const InputEvent& event);
 
+  // Installs a backend's event queue (none by default); UI thread, before the loop runs.
+  void SetEventSource(EventSource* source) { source_ = source; }
+
   // Sees every input message before it is dispatched; setting Handled stops the dispatch.
   using MessageHook = std::function<void(Window& window, const InputEvent& event, bool& Handled)>;
   void SetMessageHook(MessageHook hook) { hook_ = std::move(hook); }
@@ -77,6 +81,7 @@ class EventLoop {
   };
 
   bool ServeCalls();                     // true when it ran at least one
+  void Notify();                         // wakes the UI thread; mutex_ held
   bool PendingLocked() const;            // a call, input or quit request waits
   bool HasInvalidWindow() const;
   uint32_t MsToNextTimer() const;        // UINT32_MAX when no timer will fire
@@ -94,6 +99,7 @@ class EventLoop {
   bool wakeRequested_ = false;
   bool quit_ = false;
   MessageHook hook_;
+  EventSource* source_ = nullptr;
   std::vector<Timer*> timers_;           // UI thread only
   std::vector<Window*> windows_;         // UI thread only, except the lookup in PostInput's dispatch
 };
