@@ -12,10 +12,16 @@ namespace tarnix {
 // same spans into one band, so that a shape costs a box per band and span, not per row.
 class BandBuilder {
  public:
-  // Starts row y (rows must come in increasing order, gaps allowed).
-  void BeginRow(int32_t y);
-  // Adds the span [x0, x1) to the current row; spans come left to right. Empty spans are
-  // ignored and a span that touches the previous one extends it.
+  BandBuilder();
+  ~BandBuilder();
+  BandBuilder(const BandBuilder&) = delete;
+  BandBuilder& operator=(const BandBuilder&) = delete;
+
+  // Starts the rows [y0, y1) that share their spans (they come in increasing order, gaps allowed).
+  void BeginRows(int32_t y0, int32_t y1);
+  void BeginRow(int32_t y) { BeginRows(y, y + 1); }
+  // Adds the span [x0, x1) to the current rows; spans come ordered by x0. Empty spans are
+  // ignored and a span that overlaps or touches the previous one extends it.
   void AddSpan(int32_t x0, int32_t x1);
   Region Finish();
 
@@ -24,7 +30,7 @@ class BandBuilder {
   std::vector<pixman_box32_t> boxes_;
   size_t bandStart_ = 0;  // first box of the band the previous row belongs to
   size_t rowStart_ = 0;   // first box of the current row
-  int32_t y_ = 0;
+  int32_t y_ = 0, yEnd_ = 0;
   bool open_ = false;
 };
 

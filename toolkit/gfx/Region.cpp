@@ -1,8 +1,10 @@
 #include "toolkit/gfx/Region.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
+#include "toolkit/gfx/BandBuilder.h"
 #include "toolkit/gfx/RegionImpl.h"
 
 namespace tarnix {
@@ -35,12 +37,47 @@ Region Region::FromRect(const Rect& r) {
   return result;
 }
 
+// A sweep from the top: between two consecutive rectangle edges the rows share the union of the
+// rectangles that cover them, which is computed once for those rows. The result is already in
+// banded form, which costs pixman far less than sorting an arbitrary list into bands.
 Region Region::FromRects(std::span<const Rect> rects) {
-  std::vector<pixman_box32_t> boxes;
-  boxes.reserve(rects.size());
+  std::vector<Rect> byTop;
+  byTop.reserve(rects.size());
+  std::vector<int32_t> edges;
+  edges.reserve(rects.size() * 2);
   for (const Rect& r : rects)
-    if (!IsRectEmpty(r)) boxes.push_back({r.Left, r.Top, r.Right, r.Bottom});
-  return RegionFromBoxes(boxes.data(), int(boxes.size()));
+    if (!IsRectEmpty(r)) {
+      byTop.push_back(r);
+      edges.push_back(r.Top);
+      edges.push_back(r.Bottom);
+    }
+  if (byTop.empty()) return Region();
+  std::sort(byTop.begin(), byTop.end(), [](const Rect& a, const Rect& b) { return a.Top < b.Top; });
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::vector<const Rect*> active;  // covering the current rows, ordered by left edge
+  BandBuilder bands;
+  size_t next = 0;
+  for (size_t e = 0; e + 1 < edges.size(); ++e) {
+    const int32_t y0 = edges[e], y1 = edges[e + 1];
+    std::erase_if(active, [y0](const Rect* r) { return r->Bottom <= y0; });
+    for (; next < byTop.size() && byTop[next].Top == y0; ++next) {
+      const Rect* r = &byTop[next];
+      active.insert(std::upper_bound(active.begin(), active.end(), r, [](const Rect* a, const Rect* b) { return a->Left < b->Left; }), r);
+    }
+    if (active.empty()) continue;
+    bands.BeginRows(y0, y1);
+    int32_t left = active[0]->Left, right = active[0]->Right;
+    for (const Rect* r : active) {
+      if (r->Left > right) {
+        bands.AddSpan(left, right);
+        left = r->Left;
+      }
+      right = std::max(right, r->Right);
+    }
+    bands.AddSpan(left, right);
+  }
+  return bands.Finish();
 }
 
 Region RegionFromBoxes(const pixman_box32_t* boxes, int count) {
