@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "toolkit/base/Random.h"
+#include "toolkit/gfx/Canvas.h"
+#include "toolkit/gfx/Codecs.h"
+#include "toolkit/gfx/Picture.h"
+#include "toolkit/gfx/Text.h"
+#include "toolkit/ui/Clock.h"
+#include "toolkit/ui/EventLoop.h"
+#include "transitions/Tarnixscreen.h"
+
+namespace tarnix {
+namespace {
+
+const TColor kColor = RGB(0, 0, 200);       // the control's colour: what padding and borders show
+const TColor kPicture = RGB(10, 200, 30);   // a plain picture
+const TColor kBackdrop = RGB(120, 60, 90);
+
+TColor PixelAt(const Bitmap& b, int32_t x, int32_t y) {
+  const uint8_t* p = b.Row(y) + size_t(x) * 3;
+  return RGB(p[2], p[1], p[0]);
+}
+
+void SetPixel(Bitmap& b, int32_t x, int32_t y, TColor c) { FillRect(b, {x, y, x + 1, y + 1}, c); }
+
+// A control of 1024 x 768 set up like the slideshow's (no auto-size), with a scratch folder.
+class PicturePreparationTest : public ::testing::Test {
+ protected:
+  PicturePreparationTest() : loop_(clock_), control_(loop_) {
+    control_.SetAutoSize(false);
+    control_.SetBounds(0, 0, 1024, 768);
+    control_.SetColor(kColor);
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tarnix-prep-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  ~PicturePreparationTest() override { std::filesystem::remove_all(dir_); }
+
+  void Give(int32_t w, int32_t h, TColor c = kPicture) { control_.Picture().Assign(Bitmap(w, h, c)); }
+  const Bitmap& Shown() const { return control_.Picture().GetBitmap(); }
+  std::string File(const std::string& name) const { return (dir_ / name).string(); }
+  std::string WritePng(const std::string& name, const Bitmap& b) const {
+    SavePng(b, File(name));
+    return File(name);
+  }
+
+  ManualClock clock_;
+  EventLoop loop_;
+  TTarnixscreen control_;
+  std::filesystem::path dir_;
+};
+
+// --- Fitting ------------------------------------------------------------------------------------
+
+struct FitCase {
+  int mode;
+  int32_t pw, ph, expectW, expectH;
+};
+
+TEST_F(PicturePreparationTest, FitSizes) {
+  const FitCase cases[] = {
+      {0, 1600, 1200, 1024, 768},  // equal ratios: the height limits
+      {0, 1000, 900, 853, 768},    // only the height is larger: trunc(853.33)
+      {0, 2048, 500, 1024, 250},   // the width limits
+      {0, 800, 600, 800, 600},     // not larger: left alone
+      {2, 800, 600, 1024, 768},    // mode 2 enlarges too
+      {2, 100, 400, 192, 768},
+      {1, 1600, 600, 1024, 768},   // cropped pictures are always control-sized
+      {1, 800, 600, 800, 600},     // not larger: left alone
+      {3, 1600, 1200, 1600, 1200}, // no fitting
+  };
+  for (const FitCase& c : cases) {
+    control_.FitMode = uint8_t(c.mode);
+    Give(c.pw, c.ph);
+    control_.FitToControl();
+    EXPECT_EQ(Shown().Width(), c.expectW) << "mode " << c.mode << " " << c.pw << "x" << c.ph;
+    EXPECT_EQ(Shown().Height(), c.expectH) << "mode " << c.mode << " " << c.pw << "x" << c.ph;
+  }
+}
+
+TEST_F(PicturePreparationTest, ShrinkingAveragesInsteadOfDroppingPixels) {
+  // Alternating black and white columns, halved: every pixel becomes a mix, none stays pure.
+  Bitmap stripes(2048, 1536, RGB(0, 0, 0));
+  for (int32_t x = 1; x < 2048; x += 2) FillRect(stripes, {x, 0, x + 1, 1536}, RGB(255, 255, 255));
+  control_.Picture().Assign(stripes);
+  control_.FitToControl();
+  ASSERT_EQ(Shown().Width(), 1024);
+  for (int32_t x : {0, 1, 511, 1023}) {
+    const int grey = GetRValue(PixelAt(Shown(), x, 400));
+    EXPECT_GT(grey, 100) << x;
+    EXPECT_LT(grey, 155) << x;
+  }
+}
+
+TEST_F(PicturePreparationTest, CropKeepsTheMiddleAndCentresTheShortSide) {
+  // 1600 x 600: columns 288..1311 land at 0..1023, the 600 rows at 84..683.
+  Bitmap picture(1600, 600, kPicture);
+  FillRect(picture, {288, 0, 289, 600}, RGB(255, 0, 0));
+  FillRect(picture, {1311, 0, 1312, 600}, RGB(0, 255, 0));
+  FillRect(picture, {287, 0, 288, 600}, RGB(255, 255, 255));
+  FillRect(picture, {1312, 0, 1313, 600}, RGB(255, 255, 255));
+  control_.Picture().Assign(picture);
+  control_.FitMode = 1;
+  control_.FitToControl();
+  ASSERT_EQ(Shown().Width(), 1024);
+  ASSERT_EQ(Shown().Height(), 768);
+  EXPECT_EQ(PixelAt(Shown(), 0, 84), RGB(255, 0, 0));
+  EXPECT_EQ(PixelAt(Shown(), 1023, 683), RGB(0, 255, 0));
+  EXPECT_EQ(PixelAt(Shown(), 500, 83), kColor);
+  EXPECT_EQ(PixelAt(Shown(), 500, 684), kColor);
+  EXPECT_EQ(PixelAt(Shown(), 500, 84), kPicture);
+}
+
+// --- Backdrop and random position -----------------------------------------------------------------
+
+TEST_F(PicturePreparationTest, RandomPositionDrawsXThenY) {
+  control_.RandomPosition = true;
+  Give(400, 300);
+  SetRandomState(4242);
+  const int32_t x = Random(1024 - 400);
+  const int32_t y = Random(768 - 300);
+  SetRandomState(4242);
+  control_.ComposeOnBackdrop();
+  ASSERT_EQ(Shown().Width(), 1024);
+  EXPECT_EQ(PixelAt(Shown(), x, y), kPicture);
+  EXPECT_EQ(PixelAt(Shown(), x + 399, y + 299), kPicture);
+  if (x > 0) {
+    EXPECT_EQ(PixelAt(Shown(), x - 1, y), kColor);
+  }
+  if (y > 0) {
+    EXPECT_EQ(PixelAt(Shown(), x, y - 1), kColor);
+  }
+  if (x + 400 < 1024) {
+    EXPECT_EQ(PixelAt(Shown(), x + 400, y), kColor);
+  }
+}
+
+TEST_F(PicturePreparationTest, NoRandomPlacementForAControlSizedPicture) {
+  control_.RandomPosition = true;
+  Give(1024, 768);
+  SetRandomState(99);
+  control_.ComposeOnBackdrop();
+  EXPECT_EQ(RandomState(), 99u);  // nothing drawn from the generator
+  EXPECT_EQ(Shown().Width(), 1024);
+  EXPECT_EQ(PixelAt(Shown(), 0, 0), kPicture);
+}
+
+TEST_F(PicturePreparationTest, RandomPositionCentresAlongAnAxisWhereThePictureIsLarger) {
+  control_.RandomPosition = true;
+  Bitmap wide(2048, 300, kPicture);
+  FillRect(wide, {512, 0, 513, 300}, RGB(255, 0, 0));  // lands at x 0 when centred
+  control_.Picture().Assign(wide);
+  SetRandomState(7);
+  const int32_t y = Random(768 - 300);
+  SetRandomState(7);
+  control_.ComposeOnBackdrop();
+  EXPECT_EQ(PixelAt(Shown(), 0, y), RGB(255, 0, 0));
+  EXPECT_EQ(PixelAt(Shown(), 1, y + 299), kPicture);
+}
+
+TEST_F(PicturePreparationTest, BackdropTiledOrStretchedBehindTheCentredPicture) {
+  Bitmap tile(2, 2, kBackdrop);
+  SetPixel(tile, 1, 1, RGB(255, 255, 0));
+  control_.BackdropPicture = std::make_unique<Picture>();
+  control_.BackdropPicture->Assign(tile);
+
+  control_.BackdropMode = 1;
+  Give(24, 8);
+  control_.ComposeOnBackdrop();
+  ASSERT_EQ(Shown().Width(), 1024);
+  EXPECT_EQ(PixelAt(Shown(), 0, 0), kBackdrop);
+  EXPECT_EQ(PixelAt(Shown(), 3, 5), RGB(255, 255, 0));
+  EXPECT_EQ(PixelAt(Shown(), 500, 380), kPicture);  // (1024 - 24) / 2 = 500, (768 - 8) / 2 = 380
+  EXPECT_EQ(PixelAt(Shown(), 499, 380), kBackdrop);
+
+  control_.BackdropPicture->Assign(Bitmap(4, 4, kBackdrop));
+  control_.BackdropMode = 2;
+  Give(24, 8);
+  control_.ComposeOnBackdrop();
+  EXPECT_EQ(PixelAt(Shown(), 1023, 767), kBackdrop);
+  EXPECT_EQ(PixelAt(Shown(), 523, 387), kPicture);
+}
+
+TEST_F(PicturePreparationTest, NothingToComposeWithoutBackdropOrRandomPosition) {
+  Give(400, 300);
+  control_.ComposeOnBackdrop();
+  EXPECT_EQ(Shown().Width(), 400);
+}
+
+// --- Padding ------------------------------------------------------------------------------------
+
+TEST_F(PicturePreparationTest, PadsASmallerPictureToCoverThePreviousOne) {
+  control_.PreviousPicture = std::make_unique<Picture>();
+  control_.PreviousPicture->Assign(Bitmap(1024, 768, RGB(1, 2, 3)));
+  Give(853, 768);
+  control_.PadToPrevious();
+  ASSERT_EQ(Shown().Width(), 1027);
+  ASSERT_EQ(Shown().Height(), 771);
+  EXPECT_EQ(PixelAt(Shown(), 88, 2), kPicture);
+  EXPECT_EQ(PixelAt(Shown(), 88 + 852, 2 + 767), kPicture);
+  EXPECT_EQ(PixelAt(Shown(), 87, 2), kColor);
+  EXPECT_EQ(PixelAt(Shown(), 88, 1), kColor);
+  EXPECT_EQ(PixelAt(Shown(), 88 + 853, 2), kColor);
+  // The previous picture is now the new one before padding.
+  EXPECT_EQ(control_.PreviousPicture->Width(), 853);
+  EXPECT_EQ(control_.PreviousPicture->Height(), 768);
+}
+
+TEST_F(PicturePreparationTest, NoPaddingForAPictureAtLeastAsLargeAsThePreviousOne) {
+  control_.PreviousPicture = std::make_unique<Picture>();
+  control_.PreviousPicture->Assign(Bitmap(800, 600));
+  Give(1024, 600);
+  control_.PadToPrevious();
+  EXPECT_EQ(Shown().Width(), 1024);
+  EXPECT_EQ(Shown().Height(), 600);
+  EXPECT_EQ(control_.PreviousPicture->Width(), 1024);
+}
+
+TEST_F(PicturePreparationTest, PadToClientAlwaysCoversTheControlAndThreePixelsMore) {
+  control_.PadToClient = true;
+  Give(1024, 768);
+  control_.PadToPrevious();
+  EXPECT_EQ(Shown().Width(), 1027);
+  EXPECT_EQ(Shown().Height(), 771);
+  EXPECT_EQ(PixelAt(Shown(), 2, 2), kPicture);
+  EXPECT_EQ(PixelAt(Shown(), 1, 1), kColor);
+}
+
+TEST_F(PicturePreparationTest, BackdropPicturesAreNeitherPaddedNorRemembered) {
+  control_.BackdropMode = 1;
+  control_.PadToClient = true;
+  Give(500, 500);
+  control_.PadToPrevious();
+  EXPECT_EQ(Shown().Width(), 500);
+  EXPECT_FALSE(control_.PreviousPicture);
+}
+
+// --- Caption ------------------------------------------------------------------------------------
+
+// Where the ink of the caption lies on a canvas that started all black.
+Rect InkBounds(const Bitmap& b) {
+  Rect r{b.Width(), b.Height(), 0, 0};
+  for (int32_t y = 0; y < b.Height(); ++y)
+    for (int32_t x = 0; x < b.Width(); ++x)
+      if (PixelAt(b, x, y) != RGB(0, 0, 0)) r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1),
+                                                 std::max(r.Bottom, y + 1)};
+  return r;
+}
+
+TEST_F(PicturePreparationTest, CaptionPositions) {
+  control_.CaptionText = "Harbour at dusk";
+  control_.CaptionFont.Color = RGB(255, 255, 255);
+  control_.CaptionFont.Size = 14;
+  const TextSize text = TextExtent(control_.CaptionFont, control_.CaptionText);
+  ASSERT_GT(text.cx, 0);
+  ASSERT_GT(text.cy, 0);
+  const int32_t th = text.cy + 10, x = (1024 - text.cx) / 2;
+  struct Case {
+    int position;
+    int32_t areaHeight, captionX, captionY;
+    Point expected;
+  };
+  const Case cases[] = {
+      {1, 500, 0, 0, {x, 134 + 500 + 10}},    // below the centred picture
+      {1, 768, 0, 0, {x, 768 - th}},          // below a full-height picture: capped at the bottom
+      {2, 500, 0, 0, {x, 134 - th}},          // above it
+      {2, 768, 0, 0, {x, 10}},                // above a full-height picture: raised to 10
+      {4, 500, 0, 0, {x, 10}},                // top of the control
+      {3, 500, 0, 0, {x, 768 - th}},          // bottom of the control
+      {9, 500, 0, 0, {x, 768 - th}},          // any other value: bottom
+      {5, 500, 40, 50, {40, 50}},
+      {5, 500, -10, 2000, {0, 768 - text.cy}},
+      {5, 500, 2000, -3, {1024 - text.cx, 0}},
+  };
+  for (const Case& c : cases) {
+    control_.CaptionPosition = uint8_t(c.position);
+    control_.PictureArea = {0, 0, 700, c.areaHeight};
+    control_.CaptionX = c.captionX;
+    control_.CaptionY = c.captionY;
+    Bitmap canvas(1024, 768, RGB(0, 0, 0));
+    DrawCaption(control_, canvas);
+    const Rect ink = InkBounds(canvas);
+    const Rect box{c.expected.X, c.expected.Y, c.expected.X + text.cx, c.expected.Y + text.cy};
+    SCOPED_TRACE("position " + std::to_string(c.position) + " area height " + std::to_string(c.areaHeight));
+    ASSERT_FALSE(IsRectEmpty(ink));
+    EXPECT_GE(ink.Left, box.Left);
+    EXPECT_GE(ink.Top, box.Top);
+    EXPECT_LE(ink.Right, box.Right);
+    EXPECT_LE(ink.Bottom, box.Bottom);
+    // The ink fills most of the box, so a caption drawn a line away would be caught.
+    EXPECT_GT(RectWidth(ink), text.cx / 2);
+    EXPECT_GT(RectHeight(ink), text.cy / 3);
+  }
+}
+
+TEST_F(PicturePreparationTest, NoCaptionWithoutTextOrPosition) {
+  control_.CaptionFont.Color = RGB(255, 255, 255);
+  for (auto [text, position] : {std::pair{"", 3}, std::pair{"text", 0}}) {
+    control_.CaptionText = text;
+    control_.CaptionPosition = uint8_t(position);
+    Bitmap canvas(1024, 768, RGB(0, 0, 0));
+    DrawCaption(control_, canvas);
+    EXPECT_TRUE(IsRectEmpty(InkBounds(canvas)));
+    Give(300, 200);
+    control_.AddCaption();
+    EXPECT_EQ(Shown().Width(), 300);
+  }
+}
+
+TEST_F(PicturePreparationTest, AddCaptionPutsThePictureCentredOnAControlSizedBitmap) {
+  control_.CaptionText = "x";
+  control_.CaptionPosition = 4;
+  control_.CaptionFont.Color = RGB(255, 255, 255);
+  Give(300, 200);
+  control_.PictureArea = {0, 0, 300, 200};
+  control_.AddCaption();
+  ASSERT_EQ(Shown().Width(), 1024);
+  EXPECT_EQ(PixelAt(Shown(), 362, 284), kPicture);  // (1024 - 300) / 2, (768 - 200) / 2
+  EXPECT_EQ(PixelAt(Shown(), 361, 284), kColor);
+  EXPECT_EQ(PixelAt(Shown(), 362 + 300, 284), kColor);
+}
+
+// --- Loading ------------------------------------------------------------------------------------
+
+TEST_F(PicturePreparationTest, LoadPicturePreparesAFileCompletely) {
+  control_.PreviousPicture = std::make_unique<Picture>();
+  control_.PreviousPicture->Assign(Bitmap(1024, 768));
+  const std::string file = WritePng("wide.png", Bitmap(2000, 1000, kPicture));
+  control_.LoadPicture(file);
+  // Fitted to 1024 x 512, then padded against the 1024 x 768 previous picture.
+  EXPECT_EQ(control_.PictureArea, (Rect{0, 0, 1024, 512}));
+  EXPECT_EQ(Shown().Width(), 1027);
+  EXPECT_EQ(Shown().Height(), 771);
+  // At ox = (1027 - 1024) / 2 + 1 = 2, oy = (771 - 512) / 2 + 1 = 130.
+  EXPECT_EQ(PixelAt(Shown(), 2, 130), kPicture);
+  EXPECT_EQ(PixelAt(Shown(), 1, 130), kColor);
+  EXPECT_EQ(PixelAt(Shown(), 2, 129), kColor);
+  EXPECT_EQ(control_.PreviousPicture->Height(), 512);
+}
+
+TEST_F(PicturePreparationTest, WithoutPrepareOnLoadThePictureIsOnlyLoaded) {
+  control_.PrepareOnLoad = false;
+  control_.LoadPicture(WritePng("big.png", Bitmap(2000, 1000, kPicture)));
+  EXPECT_EQ(Shown().Width(), 2000);
+  EXPECT_FALSE(control_.PreviousPicture);
+}
+
+TEST_F(PicturePreparationTest, AMissingJpegKeepsTheOldPictureAndStillPreparesIt) {
+  Give(2048, 1536);
+  control_.LoadPicture(File("not-there.jpg"));
+  EXPECT_EQ(Shown().Width(), 1024);
+  EXPECT_EQ(Shown().Height(), 768);
+}
+
+TEST_F(PicturePreparationTest, AnUnreadableFileLeavesThePictureAsItWas) {
+  std::ofstream(File("broken.png")) << "not a picture at all";
+  std::ofstream(File("broken.jpg")) << "not a picture at all";
+  for (const std::string name : {"broken.png", "broken.jpg", "not-there.png", "not-there.gif"}) {
+    Give(2048, 1536);
+    EXPECT_NO_THROW(control_.LoadPicture(File(name))) << name;
+    EXPECT_EQ(Shown().Width(), 2048) << name;
+    EXPECT_THROW(LoadPictureFile(control_, control_.Picture(), File(name)), TGraphicError) << name;
+  }
+}
+
+TEST_F(PicturePreparationTest, AnEmptyControlPictureWithAMissingJpegStaysEmpty) {
+  control_.FitMode = 2;
+  control_.RandomPosition = true;
+  control_.LoadPicture(File("not-there.jpg"));
+  EXPECT_FALSE(control_.Picture().HasGraphic());
+  EXPECT_FALSE(control_.PreviousPicture);
+}
+
+TEST_F(PicturePreparationTest, TheExtensionChoosesTheLoaderWhateverItsCase) {
+  const Bitmap content(30, 20, kPicture);
+  // PNG content loads through the format registry under its own name...
+  Picture loaded;
+  LoadPictureFile(control_, loaded, WritePng("plain.PnG", content));
+  EXPECT_EQ(loaded.Width(), 30);
+  // ...but a JPEG extension in any case sends it to the JPEG decoder, which refuses it.
+  for (const std::string name : {"photo.jpg", "photo.Jpg", "photo.JPEG", "photo.jpeg"})
+    EXPECT_THROW(LoadPictureFile(control_, loaded, WritePng(name, content)), TGraphicError) << name;
+}
+
+TEST_F(PicturePreparationTest, TransparentPartsOfAGifShowTheControlColour) {
+  // A 2 x 1 GIF: pixel 0 is the transparent index, pixel 1 red.
+  const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x02, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00,
+                               0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x00,
+                               0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02,
+                               0x44, 0x0A, 0x00, 0x3B};
+  std::ofstream(File("dot.GIF"), std::ios::binary).write(reinterpret_cast<const char*>(gif), sizeof gif);
+  Picture loaded;
+  LoadPictureFile(control_, loaded, File("dot.GIF"));
+  ASSERT_EQ(loaded.Width(), 2);
+  EXPECT_FALSE(loaded.HasAlpha());
+  EXPECT_EQ(PixelAt(loaded.GetBitmap(), 0, 0), kColor);
+  EXPECT_EQ(PixelAt(loaded.GetBitmap(), 1, 0), RGB(255, 0, 0));
+}
+
+}  // namespace
+}  // namespace tarnix
