@@ -21,10 +21,12 @@ class ParseCommandLineTest : public ::testing::TestWithParam<SwitchCase> {
 
 TEST_P(ParseCommandLineTest, SetsModeAndParentWindow) {
   const SwitchCase& c = GetParam();
-  ParentWindow = 777;  // a value left from before must not survive where the line sets none
+  ParentWindow = 777;  // modes 4 and 5 must replace it, with 0 for a window that is no number
   ParseCommandLine("/usr/share/savers/holiday.scr", c.arguments);
   EXPECT_EQ(RunMode, c.mode);
-  if (c.mode == 4 || c.mode == 5) EXPECT_EQ(ParentWindow, c.parent);
+  if (c.mode == 4 || c.mode == 5) {
+    EXPECT_EQ(ParentWindow, c.parent);
+  }
   EXPECT_EQ(SaverKind, 0);
 }
 

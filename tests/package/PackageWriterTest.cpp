@@ -159,7 +159,9 @@ TEST_F(PackageWriterTest, EarlierMarkersInTheWindowAreMovedOut) {
     writer.Write(Out("saver.scr"), settings);
     IniDocument& read = Open(Out("saver.scr"));
     EXPECT_EQ(read.ReadString("Set", "ScrName", ""), "found") << c.runtime.substr(c.runtime.size() - 8);
-    if (!c.rawFile.empty()) EXPECT_EQ(Extracted("notes.txt", "notes.txt"), c.rawFile);
+    if (!c.rawFile.empty()) {
+      EXPECT_EQ(Extracted("notes.txt", "notes.txt"), c.rawFile);
+    }
   }
 }
 
