@@ -49,6 +49,12 @@ class FontCache {
   FontCache() {
     if (FT_Init_FreeType(&library_)) throw std::runtime_error("FreeType cannot start");
   }
+  // At exit, so that leak checkers see fontconfig's and FreeType's memory given back.
+  ~FontCache() {
+    for (auto& entry : faces_) FT_Done_Face(entry.second.face);
+    FT_Done_FreeType(library_);
+    FcFini();
+  }
 
   // A family that is not installed gets fontconfig's substitute for it.
   Face Open(const Font& font) {
