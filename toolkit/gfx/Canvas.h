@@ -18,8 +18,10 @@ void Draw(Bitmap& dst, int32_t x, int32_t y, const Bitmap& src);
 void DrawTransparent(Bitmap& dst, int32_t x, int32_t y, const Bitmap& src, TColor transparent);
 
 // Nearest-pixel stretch copy of src (sx, sy, sw, sh) onto dst (dx, dy, dw, dh), no smoothing.
-// Extents are signed: a negative destination extent mirrors along that axis. dst may be src:
-// the result is that of copying from the unchanged source.
+// Extents are signed: a negative destination extent mirrors along that axis. A negative extent w
+// at x covers the pixels [x + w, x), as the rectangle with its edges swapped; each destination
+// pixel takes the source pixel under its centre; pixels whose source lies outside src are left
+// alone. dst may be src: the result is that of copying from the unchanged source.
 void StretchBlt(Bitmap& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Bitmap& src, int32_t sx,
                 int32_t sy, int32_t sw, int32_t sh);
 
