@@ -171,6 +171,8 @@ class TCustomTarnixscreen : public GraphicControl {
   void DrawBuiltInFrame();
   void DrawTableFrame();
   void ReleaseTransitionBitmaps();
+  // Color and the background picture into BackBuffer, within its clip.
+  void PaintBackground();
   // A worker's step and its end, run on the UI thread through Synchronize. A worker that is no
   // longer WorkerThread (its run ended early) neither steps nor finishes the transition again.
   void WorkerStep(TAnimateThread& worker);

@@ -74,6 +74,26 @@ void TCustomTarnixscreen::PaintMessage(Bitmap& surface) {
   Paint(surface);
 }
 
+void TCustomTarnixscreen::PaintBackground() {
+  const Rect client = ClientRect();
+  FillRect(FBackBuffer, client, Color());
+  if (!FBgPicture.HasGraphic()) return;
+  switch (FBgMode) {
+    case TBackgroundMode::bmTiled:
+      TileGraphic(FBackBuffer, client, FBgPicture);
+      break;
+    case TBackgroundMode::bmStretched:
+      StretchDraw(FBackBuffer, client, FBgPicture.GetBitmap());
+      break;
+    case TBackgroundMode::bmCentered:
+      DrawPicture(FBackBuffer, (client.Right - FBgPicture.Width()) / 2, (client.Bottom - FBgPicture.Height()) / 2,
+                  FBgPicture);
+      break;
+    case TBackgroundMode::bmNone:
+      break;
+  }
+}
+
 void TCustomTarnixscreen::Paint(Bitmap& Canvas) {
   const Rect client = ClientRect();
   const bool resized = FBackBuffer.Width() != client.Right || FBackBuffer.Height() != client.Bottom;
@@ -85,23 +105,10 @@ void TCustomTarnixscreen::Paint(Bitmap& Canvas) {
     Rect area = client;
     if (!resized && Canvas.Clip()) area = IntersectRect(OffsetRect(Canvas.Clip()->Bounds(), -Left(), -Top()), client);
     ClipScope clip(FBackBuffer, Region::FromRect(area));
-    FillRect(FBackBuffer, client, Color());
-    if (FBgPicture.HasGraphic()) {
-      switch (FBgMode) {
-        case TBackgroundMode::bmTiled:
-          TileGraphic(FBackBuffer, client, FBgPicture);
-          break;
-        case TBackgroundMode::bmStretched:
-          StretchDraw(FBackBuffer, client, FBgPicture.GetBitmap());
-          break;
-        case TBackgroundMode::bmCentered:
-          DrawPicture(FBackBuffer, (client.Right - FBgPicture.Width()) / 2, (client.Bottom - FBgPicture.Height()) / 2,
-                      FBgPicture);
-          break;
-        case TBackgroundMode::bmNone:
-          break;
-      }
-    }
+    // Where the frame covers the whole area (the usual paint during a transition) the
+    // background would be drawn only to be overwritten.
+    const Rect frame = FScreenBitmap.Empty() ? Rect{} : PictureTarget();
+    if (IntersectRect(area, frame) != area) PaintBackground();
     if (!FScreenBitmap.Empty()) {
       if (FStretch)
         StretchDraw(FBackBuffer, PictureTarget(), FScreenBitmap);
