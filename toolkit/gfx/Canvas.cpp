@@ -7,6 +7,7 @@
 
 #include "toolkit/gfx/ClipSpans.h"
 #include "toolkit/gfx/PixelRows.h"
+#include "toolkit/gfx/RowGather.h"
 
 namespace tarnix {
 
@@ -18,6 +19,7 @@ struct SourceView {
   const uint8_t* base = nullptr;  // pixel (originX, originY)
   size_t stride = 0;
   int32_t originX = 0, originY = 0;
+  int32_t width = 0;  // pixels of a row readable from originX
   const uint8_t* Pixel(int32_t x, int32_t y) const {
     return base + size_t(y - originY) * stride + size_t(x - originX) * 3;
   }
@@ -25,7 +27,7 @@ struct SourceView {
 
 SourceView ViewSource(const Bitmap& dst, const Bitmap& src, Rect needed) {
   needed = IntersectRect(needed, src.Bounds());
-  if (&dst != &src || IsRectEmpty(needed)) return {src.Row(0), src.Stride(), 0, 0};
+  if (&dst != &src || IsRectEmpty(needed)) return {src.Row(0), src.Stride(), 0, 0, src.Width()};
   // Kept per thread so that repeated copies of a frame onto itself allocate nothing.
   thread_local std::vector<uint8_t> scratch;
   const size_t rowBytes = size_t(RectWidth(needed)) * 3;
@@ -33,7 +35,7 @@ SourceView ViewSource(const Bitmap& dst, const Bitmap& src, Rect needed) {
   if (scratch.size() < bytes) scratch.resize(bytes);
   for (int32_t y = needed.Top; y < needed.Bottom; ++y)
     std::memcpy(scratch.data() + size_t(y - needed.Top) * rowBytes, src.Row(y) + size_t(needed.Left) * 3, rowBytes);
-  return {scratch.data(), rowBytes, needed.Left, needed.Top};
+  return {scratch.data(), rowBytes, needed.Left, needed.Top, RectWidth(needed)};
 }
 
 // One axis of a stretch copy. The destination covers n = |extent| pixels starting at `first`
@@ -70,16 +72,6 @@ struct AxisMap {
     hi = int32_t(first + std::max(a, b));
   }
 };
-
-// Copies n pixels gathered through byte offsets: 4-byte loads and stores, the last pixel exactly.
-inline void GatherRow(uint8_t* d, const uint8_t* s, const int32_t* offsets, int32_t n) {
-  for (int32_t k = 0; k < n - 1; ++k) {
-    uint32_t v;
-    std::memcpy(&v, s + offsets[k], 4);
-    std::memcpy(d + size_t(k) * 3, &v, 4);
-  }
-  std::memcpy(d + size_t(n - 1) * 3, s + offsets[n - 1], 3);
-}
 
 }  // namespace
 
@@ -126,12 +118,11 @@ void StretchBlt(Bitmap& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, con
   const bool identityX = mx.Identity();
   const int32_t srcX0 = int32_t(mx.SourceAt(area.Left - mx.first));  // used when identityX
   // Byte offsets of each destination column's source pixel from the view's row start.
-  thread_local std::vector<int32_t> columns;
-  if (!identityX) {
-    columns.resize(size_t(RectWidth(area)));
-    for (int32_t x = area.Left; x < area.Right; ++x)
-      columns[size_t(x - area.Left)] = int32_t(mx.SourceAt(x - mx.first) - view.originX) * 3;
-  }
+  thread_local RowGather columns;
+  if (!identityX)
+    columns.Plan(RectWidth(area), 0, view.width * 3, [&](int32_t i) {
+      return int32_t(mx.SourceAt(area.Left + i - mx.first) - view.originX) * 3;
+    });
 
   // A row that reads the same source row as the row above, over columns that row wrote in one
   // span, copies that row (enlarging repeats rows).
@@ -145,7 +136,7 @@ void StretchBlt(Bitmap& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, con
     } else if (identityX) {
       std::memcpy(d, view.Pixel(srcX0 + (x0 - area.Left), srcY), size_t(x1 - x0) * 3);
     } else {
-      GatherRow(d, view.Pixel(view.originX, srcY), columns.data() + (x0 - area.Left), x1 - x0);
+      columns.Copy(dst.Row(y) + size_t(area.Left) * 3, view.Pixel(view.originX, srcY), x0 - area.Left, x1 - area.Left);
     }
     if (y == lastY) {
       lastSplit = true;
