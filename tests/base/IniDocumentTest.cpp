@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
 namespace tarnix {
 namespace {
 
@@ -103,6 +107,26 @@ TEST(IniDocument, RewriteKeepsUnknownSectionsAndAddsMissingKeysAtTheEndOfTheirSe
             "[Set]\nAuthor=me\nWeird Key=keep me\nAllowReverseTransition=0\n\n[zippos]\na.jpg_1=100\n\n"
             "[Caption]\nFontName=Sans\n");
   EXPECT_EQ(IniDocument(path.string()).ReadString("zippos", "a.jpg_1", ""), "100");
+}
+
+TEST(IniDocument, WrittenLinesReadBackAsTheyWereWritten) {
+  IniDocument ini;
+  ini.LoadFromText("[captions]\na.jpg=old\n[Set]\nX=1\n");
+  // A line break in a value would end the line early and could open a section of its own.
+  ini.WriteString("captions", "a.jpg", "first\r\nsecond\n[Set]\rX=2");
+  ini.WriteString("captions", "[best] shot.jpg", "a [bracketed] caption");
+  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+           {"a=b.jpg", "x"}, {"a\nb.jpg", "x"}, {";a.jpg", "x"}, {"[best] shot.jpg", "ends like a [section]"}})
+    EXPECT_THROW(ini.WriteString("captions", key, value), std::invalid_argument) << key;
+  EXPECT_THROW(ini.WriteString("cap\ntions", "a.jpg", "x"), std::invalid_argument);
+
+  IniDocument reread;
+  reread.LoadFromText(ini.SaveToText());
+  EXPECT_EQ(reread.ReadString("captions", "a.jpg", ""), "first second [Set] X=2");
+  EXPECT_EQ(reread.ReadString("captions", "[best] shot.jpg", ""), "a [bracketed] caption");
+  EXPECT_EQ(reread.ReadSection("captions"), (std::vector<std::string>{"a.jpg", "[best] shot.jpg"}));
+  EXPECT_EQ(reread.ReadInteger("Set", "X", 0), 1);
+  EXPECT_EQ(reread.ReadSections(), (std::vector<std::string>{"captions", "Set"}));
 }
 
 TEST(IniDocument, MissingFileStartsEmptyAndUnwritableFileThrows) {

@@ -5,6 +5,7 @@
 #include "toolkit/base/TextCase.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace tarnix {
@@ -117,11 +118,38 @@ bool IniDocument::ReadBool(std::string_view section, std::string_view key, bool 
   return ReadInteger(section, key, fallback ? 1 : 0) != 0;
 }
 
+namespace {
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+// A value written with a line break would split into extra lines (or a section header) on the next read.
+std::string OneLine(std::string_view value) {
+  std::string line;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\r' || value[i] == '\n') {
+      line += ' ';
+      if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
+    } else {
+      line += value[i];
+    }
+  }
+  return line;
+}
+
+}  // namespace
+
 void IniDocument::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  if (HasLineBreak(section))
+    throw std::invalid_argument("an INI section name cannot hold a line break");
+  std::string line = OneLine(value);
+  // The line must read back as this key: not a comment, and not "[...]", which opens a section.
+  if (HasLineBreak(key) || key.find('=') != std::string_view::npos || key.starts_with(';') ||
+      (key.starts_with('[') && line.ends_with(']')))
+    throw std::invalid_argument("\"" + std::string(key) + "=" + line + "\" cannot be an INI line");
   Section* s = Find(section);
   if (!s) s = &sections_.emplace_back(Section{std::string(section), {}});
-  if (Line* line = const_cast<Line*>(FindKey(*s, key))) line->value = value;
-  else s->lines.push_back({std::string(key), std::string(value), true});
+  if (Line* found = const_cast<Line*>(FindKey(*s, key))) found->value = std::move(line);
+  else s->lines.push_back({std::string(key), std::move(line), true});
 }
 
 void IniDocument::WriteInteger(std::string_view section, std::string_view key, int32_t value) {

@@ -38,7 +38,10 @@ class IniDocument {
   // Read as an integer: non-zero is true.
   bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
 
-  // A key that is missing is added at the end of its section; a missing section at the end.
+  // A key that is missing is added at the end of its section; a missing section at the end. A value
+  // stays one line: each line break in it (CR LF, CR or LF) is written as one space. A section or key
+  // name that could not be read back as itself (a line break, a key holding "=" or starting with ";",
+  // a line that would read as "[section]") raises std::invalid_argument and leaves the document unchanged.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, int32_t value);
   void WriteBool(std::string_view section, std::string_view key, bool value);
