@@ -77,7 +77,8 @@ void WriteUserPreferences() {
   if (!PackagePresent) return;
   auto key = PreferenceKey::Open(UserPreferenceKey(), true);
   const TSaverSetting& s = SaverSetting;
-  const std::pair<const char*, uint32_t> values[] = {
+  // One rewrite of the store for all twelve values.
+  key->WriteDwords({
       {"MouseMoveExit", s.MouseMove},
       {"MousePressExit", s.MousePress},
       {"KeyboardPressExit", s.KeyboardPress},
@@ -90,8 +91,7 @@ void WriteUserPreferences() {
       {"EffectSpeed2", uint32_t(s.EffectSpeed2)},
       {"PlayMusic", s.PlayMusic},
       {"CaptionForceHide", !s.ForceHide},
-  };
-  for (const auto& [name, value] : values) key->WriteDword(name, value);
+  });
 }
 
 }  // namespace tarnix

@@ -76,6 +76,19 @@ TEST(PreferenceStore, DamagedValuesFailAndOtherKeysStay) {
   EXPECT_THROW(key->WriteDword("a=b", 1), TPreferenceError);
 }
 
+TEST(PreferenceStore, SeveralNumbersAreSavedTogetherOrNotAtAll) {
+  ScratchFolder dir;
+  const std::string file = dir.Folder() + "registry.ini";
+  auto key = PreferenceKey::Open("K", true, file);
+  key->WriteDwords({{"A", 1}, {"B", 0xffffffff}});
+  EXPECT_EQ(PreferenceKey::Open("K", false, file)->ReadDword("B"), 0xffffffffu);
+  const std::string before = ReadBytes(file);
+  EXPECT_THROW(key->WriteDwords({{"A", 5}, {"bad=name", 1}, {"C", 3}}), TPreferenceError);
+  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_EQ(key->ReadDword("A"), 1u);
+  EXPECT_FALSE(key->ValueExists("C"));
+}
+
 TEST(PreferenceStore, WritesMergeWithWhatAnotherCopyWroteMeanwhile) {
   ScratchFolder dir;
   const std::string file = dir.Folder() + "registry.ini";

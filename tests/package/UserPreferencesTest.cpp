@@ -4,6 +4,9 @@
 #include "tests/package/PackageFixture.h"
 #include "toolkit/base/PreferenceStore.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace tarnix {
@@ -113,6 +116,32 @@ TEST_F(Preferences, DialogWriterStoresTheTwelveValuesThatReadBack) {
   EXPECT_EQ(SaverSetting.BackgroundColor, written.BackgroundColor);
   EXPECT_EQ(SaverSetting.ImageSequence, 0);
   EXPECT_TRUE(SaverSetting.MouseMove);
+}
+
+// How often the store file was replaced while `action` ran: each save renames a new file over it.
+template <typename Action>
+int StoreReplacements(const std::string& storeFile, Action action) {
+  const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd < 0) return -1;
+  inotify_add_watch(fd, storeFile.substr(0, storeFile.rfind('/')).c_str(), IN_MOVED_TO);
+  action();
+  int count = 0;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+    for (char* at = buffer; at < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      if (event->len && std::string(event->name) == storeFile.substr(storeFile.rfind('/') + 1)) ++count;
+      at += sizeof(inotify_event) + event->len;
+    }
+  close(fd);
+  return count;
+}
+
+TEST_F(Preferences, DialogWriterSavesTheStoreOnce) {
+  WriteUserPreferences();  // creates the key
+  SaverSetting.ImageInterval = 12;
+  EXPECT_EQ(StoreReplacements(DefaultPreferenceFile(), [] { WriteUserPreferences(); }), 1);
+  EXPECT_EQ(Key().ReadDword("ImageInterval"), 12u);
 }
 
 TEST_F(Preferences, WithoutAPackageNothingIsWritten) {

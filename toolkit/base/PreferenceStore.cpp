@@ -103,22 +103,36 @@ std::string PreferenceKey::ReadString(const std::string& name) const {
   return stored.substr(kString.size());
 }
 
-void PreferenceKey::WriteDword(const std::string& name, uint32_t value) {
+namespace {
+
+std::string StoredDword(uint32_t value) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%08x", value);
-  Write(name, std::string(kDword) + digits);
+  return std::string(kDword) + digits;
+}
+
+}  // namespace
+
+void PreferenceKey::WriteDword(const std::string& name, uint32_t value) { Write({{name, StoredDword(value)}}); }
+
+void PreferenceKey::WriteDwords(const std::vector<std::pair<std::string, uint32_t>>& values) {
+  std::vector<std::pair<std::string, std::string>> stored;
+  for (const auto& [name, value] : values) stored.emplace_back(name, StoredDword(value));
+  Write(stored);
 }
 
 void PreferenceKey::WriteString(const std::string& name, const std::string& value) {
-  Write(name, std::string(kString) + value);
+  Write({{name, std::string(kString) + value}});
 }
 
-void PreferenceKey::Write(const std::string& name, const std::string& stored) {
-  CheckName(name);
-  CheckStorable(stored);
+void PreferenceKey::Write(const std::vector<std::pair<std::string, std::string>>& stored) {
+  for (const auto& [name, text] : stored) {
+    CheckName(name);
+    CheckStorable(text);
+  }
   // Start from the file as it is now, so values another copy wrote meanwhile stay.
   IniDocument doc(storeFile_);
-  doc.WriteString(section_, ValueName(name), stored);
+  for (const auto& [name, text] : stored) doc.WriteString(section_, ValueName(name), text);
   Save(doc, storeFile_);
   values_ = std::move(doc);
 }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "toolkit/base/IniDocument.h"
 
@@ -34,10 +36,12 @@ class PreferenceKey {
   // Each write is saved at once (temp file + rename) over the latest content of the file.
   void WriteDword(const std::string& name, uint32_t value);
   void WriteString(const std::string& name, const std::string& value);
+  // Several numbers saved together in one rewrite: all of them or, on a failure, none.
+  void WriteDwords(const std::vector<std::pair<std::string, uint32_t>>& values);
 
  private:
   PreferenceKey(std::string storeFile, std::string section, IniDocument snapshot);
-  void Write(const std::string& name, const std::string& stored);
+  void Write(const std::vector<std::pair<std::string, std::string>>& stored);
 
   std::string storeFile_;
   std::string section_;
