@@ -7,6 +7,7 @@
 #include "toolkit/base/PreferenceStore.h"
 #include "toolkit/base/ProgramPath.h"
 
+#include <optional>
 #include <variant>
 
 namespace tarnix {
@@ -130,18 +131,23 @@ const Key kKeys[] = {
     {"Set", "Build_LicenseText", &S::Build_LicenseText, false},
 };
 
-// The building tool's folder recorded in the default value of a preference key, with its "/".
-std::string RecordedBuilderFolder(const std::string& keyPath) {
+// The building tool's folder recorded in the default value of a preference key, with its "/"; nothing
+// when the key does not exist. A key without a usable default value records an empty folder.
+std::optional<std::string> RecordedBuilderFolder(const std::string& keyPath) {
+  std::optional<PreferenceKey> key;
   try {
-    if (auto key = PreferenceKey::Open(keyPath, false); key && key->ValueExists("")) {
-      std::string folder = key->ReadString("");
-      if (!folder.empty() && folder.back() != '/') folder += '/';
-      return folder;
-    }
+    key = PreferenceKey::Open(keyPath, false);
+  } catch (const TPreferenceError&) {
+  }
+  if (!key) return std::nullopt;
+  std::string folder;
+  try {
+    if (key->ValueExists("")) folder = key->ReadString("");
   } catch (const TPreferenceError&) {
     // A default value of another type records no folder.
   }
-  return {};
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
 }
 
 }  // namespace
@@ -167,8 +173,10 @@ void InitPaths() {
   SaverBaseName = FileNameWithoutExt(shortName ? ShellDisplayName(ProgramFile) : ProgramFile);
   if (!PackagePresent) SettingsFilePath = ExeFolder + SaverBaseName + ".002";
 
-  BuilderFolder = RecordedBuilderFolder("\\Software\\Qalendor\\" + SaverBaseName);
-  if (BuilderFolder.size() < 3) BuilderFolder = RecordedBuilderFolder("\\Software\\Qalendor\\TarnixPro");
+  // The saver's own key decides when it exists, whatever it holds; the general key only stands in for it.
+  std::optional<std::string> recorded = RecordedBuilderFolder("\\Software\\Qalendor\\" + SaverBaseName);
+  if (!recorded) recorded = RecordedBuilderFolder("\\Software\\Qalendor\\TarnixPro");
+  BuilderFolder = recorded.value_or("");
   // Without a recorded folder: the shared data of the installation the program belongs to.
   if (BuilderFolder.size() < 3) BuilderFolder = ExeFolder + "../share/tarnix/";
 

@@ -167,15 +167,22 @@ TEST_F(Settings, BuilderFolderComesFromThePreferencesElseTheInstallation) {
   InitPaths();
   EXPECT_EQ(BuilderFolder, "/opt/own/");
 
-  own->WriteString("", "a");  // "a/" is too short to be a folder: the next place is tried
+  // The saver's own key decides once it exists: "a/" is too short to be a folder, and a default value
+  // that is missing or of the wrong type records nothing; each leads to the installation, never to
+  // the general key.
+  own->WriteString("", "a");
   InitPaths();
-  EXPECT_EQ(BuilderFolder, "/opt/pro/");
-
-  own->WriteDword("", 5);  // a default value of the wrong type records nothing
+  EXPECT_EQ(BuilderFolder, dir_.Folder() + "bin/../share/tarnix/");
+  own->WriteDword("", 5);
   InitPaths();
-  EXPECT_EQ(BuilderFolder, "/opt/pro/");
+  EXPECT_EQ(BuilderFolder, dir_.Folder() + "bin/../share/tarnix/");
   ReadSettings();
-  EXPECT_EQ(SaverSetting.Back_Image_Path, "/opt/pro/background/");
+  EXPECT_EQ(SaverSetting.Back_Image_Path, dir_.Folder() + "bin/../share/tarnix/background/");
+
+  testing::WriteBytes(DefaultPreferenceFile(), "[Software\\Qalendor\\TarnixPro]\n@=sz:/opt/pro\n"
+                                               "[Software\\Qalendor\\saver]\nOther=dword:00000001\n");
+  InitPaths();
+  EXPECT_EQ(BuilderFolder, dir_.Folder() + "bin/../share/tarnix/");
 }
 
 }  // namespace
