@@ -36,6 +36,8 @@ class BuilderTest : public ::testing::Test {
     Put("in/music/tune.mp3", "mp3 bytes");
     Put("in/music/cover.jpg", "not music");
     Put("in/readme.md", "read me");
+    fs::create_directory(root_ / "in/odd");
+    Put("in/odd/a**b.jpg", "would come back as a=b.jpg");
     Put("in/start.ini", "[Set]\nImageInterval=7\n[Pictures]\nhttp://example.org/x.jpg=1\n");
     ResetRunState();
   }
@@ -133,6 +135,9 @@ TEST_F(BuilderTest, RefusalsNameTheProblemAndWriteNothing) {
       {{"-p", P("in/pics"), "--settings", P("in/none.ini"), P("out/s.scr")}, "missing input"},
       {{"-p", P("in/pics"), "--set", ";x=1", P("out/s.scr")}, "cannot be a settings key"},
       {{"-r", P("in/pics"), P("out/s.scr")}, "read-me"},
+      {{"-p", P("in/odd/a**b.jpg"), P("out/s.scr")}, "holding \"**\""},
+      {{"-p", P("in/odd"), P("out/s.scr")}, "holding \"**\""},
+      {{"-f", P("in/odd/a**b.jpg"), P("out/s.scr")}, "holding \"**\""},
   };
   for (const Case& c : cases) {
     try {

@@ -51,6 +51,15 @@ void CheckIniKey(const std::string& key) {
     throw TPackageWriteError("\"" + key + "\" cannot be a settings key");
 }
 
+// The index key of an input file. In keys "**" stands for "=", so a file whose own name holds "**"
+// would come out of the saver under another name.
+std::string KeyOfFile(const fs::path& file) {
+  const std::string name = file.filename().string();
+  if (name.find("**") != std::string::npos)
+    throw TPackageWriteError("\"" + file.string() + "\": a file name holding \"**\" cannot be embedded");
+  return FileNameToKey(name);
+}
+
 class SaverBuild {
  public:
   SaverBuild(const BuildOptions& options, std::ostream& log) : options_(options), log_(log) {}
@@ -73,7 +82,7 @@ class SaverBuild {
     }
     for (const std::string& input : options_.otherFiles) {
       FilesOf(input, {}, "files");
-      AddFile(FileNameToKey(fs::path(input).filename().string()), input);
+      AddFile(KeyOfFile(input), input);
     }
     ApplySettings();
 
@@ -106,7 +115,7 @@ class SaverBuild {
   }
 
   void Embed(const fs::path& file, const char* section) {
-    std::string key = FileNameToKey(file.filename().string());
+    std::string key = KeyOfFile(file);
     AddFile(key, file.string());
     settings_.WriteString(section, key, "1");
     if (std::string(section) == "Pictures")
