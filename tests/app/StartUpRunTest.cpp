@@ -49,14 +49,14 @@ class StartUpRunTest : public ::testing::Test {
     return path;
   }
 
-  ChildResult Run(const std::string& saver, const std::vector<std::string>& arguments) {
-    return RunChild(saver, arguments,
-                    {{"XDG_RUNTIME_DIR", (root_ / "run").string()},
-                     {"XDG_CONFIG_HOME", (root_ / "config").string()},
-                     {"TMPDIR", (root_ / "tmp").string()},
-                     {"DISPLAY", ""},
-                     {"WAYLAND_DISPLAY", ""}},
-                    (root_ / "out").string());
+  ChildResult Run(const std::string& saver, const std::vector<std::string>& arguments,
+                  std::map<std::string, std::string> env = {}) {
+    env.insert({{"XDG_RUNTIME_DIR", (root_ / "run").string()},
+                {"XDG_CONFIG_HOME", (root_ / "config").string()},
+                {"TMPDIR", (root_ / "tmp").string()},
+                {"DISPLAY", ""},
+                {"WAYLAND_DISPLAY", ""}});
+    return RunChild(saver, arguments, env, (root_ / "out").string());
   }
 
   // Files (not folders) directly inside the working folder or its "tmp" folder.
@@ -133,6 +133,19 @@ TEST_F(StartUpRunTest, SecondCopyEndsAtOnceAndSilently) {
     EXPECT_EQ(result.err, "");
   }
   // Its shut-down still empties the shared working folder.
+  EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+}
+
+TEST_F(StartUpRunTest, ARunningCopyHoldsTheLockUntilItEnds) {
+  // The password module of the saver's library folder looks at the lock while the saver runs.
+  std::string saver = MakeSaver("test.scr");
+  fs::create_directories(root_ / "lib" / "tarnix");
+  fs::copy_file(TARNIX_PASSWORD_MODULE, root_ / "lib" / "tarnix" / "libscrpassword.so");
+  const std::string lock = WorkingFolder() + "lock/qalendorscreensaverimage";
+  ChildResult result = Run(saver, {"/a", "1234"}, {{"TARNIX_TEST_LOCK_FILE", lock}});
+  EXPECT_EQ(result.out, "lock held\n") << result.err;
+  ProcessGuard next;
+  EXPECT_EQ(next.Acquire(WorkingFolder()), ProcessGuard::Result::Acquired);  // freed at the end
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
 }
 

@@ -1,8 +1,23 @@
 // A stand-in for the installed password module: answers with the window it was given, and -2
-// when the saver's name is not the one the call contract fixes.
+// when the saver's name is not the one the call contract fixes. When TARNIX_TEST_LOCK_FILE names
+// the single-copy lock, it also prints whether the lock is held while the saver runs.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 extern "C" int32_t PwdChangePasswordA(const char* name, uint32_t window, uint32_t, uint32_t) {
+  if (const char* lock = std::getenv("TARNIX_TEST_LOCK_FILE")) {
+    // A lock on a fresh descriptor fails while any other, this process's own included, holds it.
+    const int fd = open(lock, O_RDONLY | O_CLOEXEC);
+    const bool held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (fd >= 0) close(fd);
+    std::printf("lock %s\n", held ? "held" : "free");
+    std::fflush(stdout);
+  }
   return std::strcmp(name, "SCRSAVE") == 0 ? static_cast<int32_t>(window) : -2;
 }
