@@ -112,12 +112,14 @@ std::string KernelName(const ::testing::TestParamInfo<GatherKernel>& info) {
     case GatherKernel::Scalar: return "Scalar";
     case GatherKernel::Shuffle128: return "Shuffle128";
     case GatherKernel::Shuffle256: return "Shuffle256";
+    case GatherKernel::Permute512: return "Permute512";
   }
   return "Unknown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, StretchAgainstReference,
-                         ::testing::Values(GatherKernel::Scalar, GatherKernel::Shuffle128, GatherKernel::Shuffle256),
+                         ::testing::Values(GatherKernel::Scalar, GatherKernel::Shuffle128, GatherKernel::Shuffle256,
+                                           GatherKernel::Permute512),
                          KernelName);
 
 }  // namespace

@@ -55,6 +55,22 @@ struct AxisMap {
     const int64_t j = mirror ? n - 1 - i : i;
     return srcFirst + (2 * j + 1) * srcN / (2 * n);
   }
+  // Calls fn(i, SourceAt(i)) for every i in [a, b), stepping the rule without a division per pixel.
+  template <class Fn>
+  void ForEachSource(int64_t a, int64_t b, Fn&& fn) const {
+    const int64_t j0 = mirror ? n - b : a, j1 = mirror ? n - a : b, den = 2 * n;
+    const int64_t stepQ = 2 * srcN / den, stepR = 2 * srcN % den;
+    int64_t q = (2 * j0 + 1) * srcN / den, r = (2 * j0 + 1) * srcN % den;
+    for (int64_t j = j0; j < j1; ++j) {
+      fn(mirror ? n - 1 - j : j, srcFirst + q);
+      q += stepQ;
+      r += stepR;
+      if (r >= den) {
+        ++q;
+        r -= den;
+      }
+    }
+  }
   bool Identity() const { return !mirror && n == srcN; }
   // The destination pixels [lo, hi) that lie in [limitLo, limitHi) and read a source pixel inside
   // [0, srcSize). The map is monotonic, so trimming both ends is enough.
@@ -120,8 +136,10 @@ void StretchBlt(Bitmap& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, con
   // Byte offsets of each destination column's source pixel from the view's row start.
   thread_local RowGather columns;
   if (!identityX)
-    columns.Plan(RectWidth(area), 0, view.width * 3, [&](int32_t i) {
-      return int32_t(mx.SourceAt(area.Left + i - mx.first) - view.originX) * 3;
+    columns.Plan(RectWidth(area), 0, view.width * 3, [&](int32_t* offsets) {
+      const int64_t i0 = area.Left - mx.first;
+      mx.ForEachSource(i0, area.Right - mx.first,
+                       [&](int64_t i, int64_t s) { offsets[i - i0] = int32_t(s - view.originX) * 3; });
     });
 
   // A row that reads the same source row as the row above, over columns that row wrote in one

@@ -52,60 +52,84 @@ __attribute__((target("avx2"))) void Shuffle256(uint8_t* d, const uint8_t* s, co
   }
 }
 
+// Whole 64-byte windows: up to 21 pixels a chunk.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void Permute512(uint8_t* d, const uint8_t* s, const Chunk* c,
+                                                                       const Chunk* end, const uint8_t* mask) {
+  for (; c != end; ++c, mask += 64) {
+    const __m512i v = _mm512_loadu_si512(s + c->src);
+    // The zero-masked form with every lane selected: the plain one trips a false uninitialised warning.
+    _mm512_storeu_si512(d + c->dst, _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_loadu_si512(mask), v));
+  }
+}
+
 bool Supported(GatherKernel kernel) {
   switch (kernel) {
     case GatherKernel::Scalar: return true;
     case GatherKernel::Shuffle128: return __builtin_cpu_supports("ssse3");
     case GatherKernel::Shuffle256: return __builtin_cpu_supports("avx2");
+    case GatherKernel::Permute512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+             __builtin_cpu_supports("avx512vbmi");
   }
   return false;
 }
 
 GatherKernel Fastest() {
-  for (GatherKernel k : {GatherKernel::Shuffle256, GatherKernel::Shuffle128})
+  __builtin_cpu_init();
+  for (GatherKernel k : {GatherKernel::Permute512, GatherKernel::Shuffle256, GatherKernel::Shuffle128})
     if (Supported(k)) return k;
   return GatherKernel::Scalar;
 }
 
-std::atomic<GatherKernel> current{Fastest()};
+// Chosen on first use, so that it is ready for copies made by other static initialisers.
+std::atomic<GatherKernel>& Current() {
+  static std::atomic<GatherKernel> kernel{Fastest()};
+  return kernel;
+}
 
-constexpr int32_t kWindow = 16;   // bytes a chunk's source window and store cover
-constexpr int32_t kMaxColumns = 5;  // the whole pixels a 16-byte store holds
+// The bytes a chunk's source window and store cover.
+int32_t WindowOf(GatherKernel kernel) {
+  return kernel == GatherKernel::Permute512 ? 64 : kernel == GatherKernel::Scalar ? 0 : 16;
+}
 
 }  // namespace
 
-GatherKernel RowGather::Kernel() { return current.load(); }
+GatherKernel RowGather::Kernel() { return Current().load(); }
 
 bool RowGather::UseKernel(GatherKernel kernel) {
   if (!Supported(kernel)) return false;
-  current.store(kernel);
+  Current().store(kernel);
   return true;
 }
 
 void RowGather::BuildChunks(int32_t readLo, int32_t readHi) {
   chunks_.clear();
   masks_.clear();
-  kernel_ = current.load();
-  const int32_t n = int32_t(offsets_.size());
-  if (readHi - readLo < kWindow) kernel_ = GatherKernel::Scalar;  // no window fits in the source
+  kernel_ = Current().load();
+  // A source narrower than the window takes the next smaller one, or none.
+  if (kernel_ == GatherKernel::Permute512 && readHi - readLo < 64)
+    kernel_ = Supported(GatherKernel::Shuffle256) ? GatherKernel::Shuffle256 : GatherKernel::Shuffle128;
+  if (readHi - readLo < 16) kernel_ = GatherKernel::Scalar;
+  window_ = WindowOf(kernel_);
+  maxColumns_ = (window_ - 1) / 3;  // the whole pixels a store holds
   if (kernel_ == GatherKernel::Scalar) return;
+  const int32_t n = int32_t(offsets_.size());
   for (int32_t i = 0; i < n;) {
     // Take columns while their source pixels stay within one window.
     int32_t lo = offsets_[size_t(i)], hi = lo + 3, k = 1;
-    for (; k < kMaxColumns && i + k < n; ++k) {
+    for (; k < maxColumns_ && i + k < n; ++k) {
       const int32_t o = offsets_[size_t(i + k)];
-      if (std::max(hi, o + 3) - std::min(lo, o) > kWindow) break;
+      if (std::max(hi, o + 3) - std::min(lo, o) > window_) break;
       lo = std::min(lo, o);
       hi = std::max(hi, o + 3);
     }
     // Near the end of the readable bytes the window starts earlier, so it never reads past them.
-    const int32_t window = std::max(readLo, std::min(lo, readHi - kWindow));
-    chunks_.push_back({window, i * 3});
-    uint8_t mask[kWindow];
-    std::memset(mask, 0x80, sizeof mask);
+    const int32_t start = std::max(readLo, std::min(lo, readHi - window_));
+    chunks_.push_back({start, i * 3});
+    const size_t mask = masks_.size();
+    masks_.resize(mask + size_t(window_), 0x80);
     for (int32_t p = 0; p < k; ++p)
-      for (int32_t b = 0; b < 3; ++b) mask[p * 3 + b] = uint8_t(offsets_[size_t(i + p)] - window + b);
-    masks_.insert(masks_.end(), mask, mask + kWindow);
+      for (int32_t b = 0; b < 3; ++b) masks_[mask + size_t(p * 3 + b)] = uint8_t(offsets_[size_t(i + p)] - start + b);
     i += k;
   }
   firstChunk_.resize(size_t(n) + 1);
@@ -118,15 +142,17 @@ void RowGather::BuildChunks(int32_t readLo, int32_t readHi) {
 
 void RowGather::Copy(uint8_t* dstRow, const uint8_t* srcRow, int32_t i0, int32_t i1) const {
   const int32_t* offsets = offsets_.data();
-  // Whole chunks whose 16-byte store ends inside the span: those starting at most at i1 - 6.
-  if (kernel_ != GatherKernel::Scalar && i1 - kMaxColumns > i0) {
-    const int32_t c0 = firstChunk_[size_t(i0)], c1 = firstChunk_[size_t(i1 - kMaxColumns)];
+  // Whole chunks whose store ends inside the span: those starting before column i1 - maxColumns_.
+  if (kernel_ != GatherKernel::Scalar && i1 - maxColumns_ > i0) {
+    const int32_t c0 = firstChunk_[size_t(i0)], c1 = firstChunk_[size_t(i1 - maxColumns_)];
     if (c0 < c1) {
       auto column = [&](int32_t c) { return size_t(c) < chunks_.size() ? chunks_[size_t(c)].dst / 3 : int32_t(offsets_.size()); };
       const int32_t from = column(c0), to = column(c1);
       GatherPixels(dstRow + size_t(i0) * 3, srcRow, offsets + i0, from - i0);
-      (kernel_ == GatherKernel::Shuffle256 ? Shuffle256 : Shuffle128)(dstRow, srcRow, chunks_.data() + c0,
-                                                                      chunks_.data() + c1, masks_.data() + size_t(c0) * 16);
+      const auto kernel = kernel_ == GatherKernel::Permute512 ? Permute512
+                          : kernel_ == GatherKernel::Shuffle256 ? Shuffle256
+                                                                : Shuffle128;
+      kernel(dstRow, srcRow, chunks_.data() + c0, chunks_.data() + c1, masks_.data() + size_t(c0) * size_t(window_));
       GatherPixels(dstRow + size_t(to) * 3, srcRow, offsets + to, i1 - to);
       return;
     }

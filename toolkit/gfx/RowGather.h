@@ -6,23 +6,23 @@
 namespace tarnix {
 
 // The ways a gathered row can be copied; the fastest one the processor has is used.
-enum class GatherKernel { Scalar, Shuffle128, Shuffle256 };
+enum class GatherKernel { Scalar, Shuffle128, Shuffle256, Permute512 };
 
 // Copies spans of destination rows whose pixels are gathered from a source row through a column
 // map: destination column i takes the three bytes at byte offset offsets[i] of the source row.
-// Neighbouring columns whose source pixels lie within 16 bytes are grouped into chunks of up to
-// five, so that a chunk costs one load, one byte shuffle and one store instead of five pixel
-// copies. This holds for any enlargement, any mirror and shrinks by up to 4 : 5; stronger shrinks
-// get smaller chunks.
+// Neighbouring columns whose source pixels lie within one window of 16 bytes (64 with byte
+// permutes over 512-bit registers) are grouped into chunks of up to five (21) columns, so that a
+// chunk costs one load, one byte shuffle and one store instead of a copy per pixel. Enlargements,
+// mirrors and slight shrinks fill whole chunks; stronger shrinks get smaller ones.
 class RowGather {
  public:
-  // Takes the map of n columns, offsetOf(i) for column i. Source rows may be read in the bytes
-  // [readLo, readHi) only; every offset lies in [readLo, readHi - 3]. Memory is kept from one plan
-  // to the next.
+  // Takes the map of n columns: fill(offsets) writes the n byte offsets. Source rows may be read
+  // in the bytes [readLo, readHi) only; every offset lies in [readLo, readHi - 3]. Memory is kept
+  // from one plan to the next.
   template <class Fn>
-  void Plan(int32_t n, int32_t readLo, int32_t readHi, Fn&& offsetOf) {
+  void Plan(int32_t n, int32_t readLo, int32_t readHi, Fn&& fill) {
     offsets_.resize(size_t(n));
-    for (int32_t i = 0; i < n; ++i) offsets_[size_t(i)] = offsetOf(i);
+    fill(offsets_.data());
     BuildChunks(readLo, readHi);
   }
 
@@ -36,7 +36,7 @@ class RowGather {
   static bool UseKernel(GatherKernel kernel);
 
   struct Chunk {
-    int32_t src;  // the first byte of the 16-byte source window
+    int32_t src;  // the first byte of the source window
     int32_t dst;  // the destination byte of the chunk's first column
   };
 
@@ -45,9 +45,10 @@ class RowGather {
 
   std::vector<int32_t> offsets_;
   std::vector<Chunk> chunks_;
-  std::vector<uint8_t> masks_;            // 16 shuffle bytes per chunk
+  std::vector<uint8_t> masks_;            // window_ shuffle bytes per chunk
   std::vector<int32_t> firstChunk_;       // per column: the first chunk starting at or after it
   GatherKernel kernel_ = GatherKernel::Scalar;
+  int32_t window_ = 0, maxColumns_ = 0;
 };
 
 }  // namespace tarnix
