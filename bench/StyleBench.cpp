@@ -28,7 +28,8 @@ Picture GradientPicture(int w, int h) {
 
 // One frame of a rectangle style at progress 37, as the control composes it in a manual run:
 // the snapshot, the style's copies, the invalidation and the synchronous repaint of the window.
-void StyleFrame(benchmark::State& state, int style, int w, int h) {
+// Without a window (composeOnly) the figure is the composition of the frame alone.
+void StyleFrame(benchmark::State& state, int style, int w, int h, bool composeOnly) {
   EventLoop loop;
   HeadlessWindow window(loop, w, h);
   TTarnixscreen control(loop, &window);
@@ -38,6 +39,7 @@ void StyleFrame(benchmark::State& state, int style, int w, int h) {
   control.SetCenter(true);
   control.SetColor(0);
   window.Update();  // the black screen the transition starts from
+  if (composeOnly) control.SetParent(nullptr);
   const Picture picture = GradientPicture(w, h);
   control.SetPicture(&picture);
   control.SetStyle(TShowStyle(style));
@@ -53,9 +55,12 @@ void StyleFrame(benchmark::State& state, int style, int w, int h) {
 }
 
 const bool registered = [] {
-  for (int style = 1; style <= 57; ++style)
+  for (int style = 1; style <= 57; ++style) {
     RegisterAtFrameSizes("style/" + std::to_string(style),
-                         [style](benchmark::State& s, int w, int h) { StyleFrame(s, style, w, h); });
+                         [style](benchmark::State& s, int w, int h) { StyleFrame(s, style, w, h, false); });
+    RegisterAtFrameSizes("style-compose/" + std::to_string(style),
+                         [style](benchmark::State& s, int w, int h) { StyleFrame(s, style, w, h, true); });
+  }
   return true;
 }();
 

@@ -1,5 +1,6 @@
 #include "transitions/RectStyles.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -285,13 +286,45 @@ bool ComputeRectStyle(uint8_t style, const FrameVariables& v, RectStyleStep& out
   return true;
 }
 
+namespace {
+Rect Mirrored(Rect dest, bool flipLeftRight, bool flipTopBottom) {
+  if (flipLeftRight) dest = {dest.Right + 1, dest.Top, dest.Left - 1, dest.Bottom};
+  if (flipTopBottom) dest = {dest.Left, dest.Bottom + 1, dest.Right, dest.Top - 1};
+  return dest;
+}
+
+// The rectangle with its edges in order: the pixels a signed stretch extent covers.
+Rect Normalized(const Rect& r) {
+  return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+         inner.Bottom <= outer.Bottom;
+}
+}  // namespace
+
+PairReach ReachOf(const RectPair& pair, const Rect& bounds) {
+  const bool mirrored = pair.FlipLeftRight || pair.FlipTopBottom;
+  const Rect source = mirrored ? IntersectRect(pair.Source, bounds) : Normalized(pair.Source);
+  const Rect dest = Normalized(mirrored ? Mirrored(pair.Dest, pair.FlipLeftRight, pair.FlipTopBottom) : pair.Dest);
+  // A stretch copy with an empty extent on either side draws nothing.
+  if (IsRectEmpty(source) || IsRectEmpty(dest)) return {};
+  return {IntersectRect(dest, bounds), Inside(source, bounds)};
+}
+
+void DrawPair(Bitmap& canvas, const Bitmap& picture, const RectPair& pair) {
+  if (pair.FlipLeftRight || pair.FlipTopBottom)
+    MirrorCopy(canvas, pair.Dest, picture, pair.Source, pair.FlipLeftRight, pair.FlipTopBottom);
+  else
+    CopyRect(canvas, pair.Dest, picture, pair.Source);
+}
+
 void MirrorCopy(Bitmap& canvas, Rect dest, const Bitmap& picture, Rect source, bool flipLeftRight,
                 bool flipTopBottom) {
   source = IntersectRect(source, picture.Bounds());
   if (IsRectEmpty(source)) return;
-  if (flipLeftRight) dest = {dest.Right + 1, dest.Top, dest.Left - 1, dest.Bottom};
-  if (flipTopBottom) dest = {dest.Left, dest.Bottom + 1, dest.Right, dest.Top - 1};
-  CopyRect(canvas, dest, picture, source);
+  CopyRect(canvas, Mirrored(dest, flipLeftRight, flipTopBottom), picture, source);
 }
 
 }  // namespace tarnix

@@ -9,8 +9,10 @@
 #include "toolkit/base/Geometry.h"
 #include "toolkit/gfx/Bitmap.h"
 #include "toolkit/gfx/Picture.h"
+#include "toolkit/gfx/Region.h"
 #include "toolkit/gfx/Text.h"
 #include "toolkit/ui/GraphicControl.h"
+#include "transitions/RectStyles.h"
 
 namespace tarnix {
 
@@ -170,6 +172,10 @@ class TCustomTarnixscreen : public GraphicControl {
   friend class TAnimateThread;
   void DrawBuiltInFrame();
   void DrawTableFrame();
+  RectStyleStep CurrentRectStep() const;
+  Region FrameCover() const;
+  // Brings ScreenBitmap back to the snapshot outside cover, copying only what frames changed.
+  void RestoreSnapshot(const Region& cover);
   void ReleaseTransitionBitmaps();
   // Color and the background picture into BackBuffer, within its clip.
   void PaintBackground();
@@ -211,6 +217,8 @@ class TCustomTarnixscreen : public GraphicControl {
   Bitmap FSnapshotBitmap;
   Bitmap FPictureBitmap;
   bool FHasTransitionBitmaps = false;
+  // Where ScreenBitmap may differ from SnapshotBitmap: what the last frame drew, or all of it.
+  std::vector<Rect> FScreenChanges;
   Rect FPictureRect{};
   // Worker objects outlive their runs (WorkerThread is none again) until their threads are
   // joined: at the next run, in Stop, or on destruction.

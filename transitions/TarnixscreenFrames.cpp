@@ -19,13 +19,6 @@ constexpr TShowStyle kFirstTableStyle = 128;
 constexpr TShowStyle kLastTableStyle = 172;
 
 bool IsRegionStyle(TShowStyle style) { return style == 0 || (style >= 58 && style <= 117) || (style >= 123 && style <= 127); }
-
-void CopyPair(Bitmap& screen, const Bitmap& picture, const RectPair& pair) {
-  if (pair.FlipLeftRight || pair.FlipTopBottom)
-    MirrorCopy(screen, pair.Dest, picture, pair.Source, pair.FlipLeftRight, pair.FlipTopBottom);
-  else
-    CopyRect(screen, pair.Dest, picture, pair.Source);
-}
 }  // namespace
 
 void TCustomTarnixscreen::PrepareFrames() {
@@ -41,6 +34,7 @@ void TCustomTarnixscreen::PrepareFrames() {
   FillRect(FPictureBitmap, FPictureBitmap.Bounds(), Color());
   DrawPicture(FPictureBitmap, 0, 0, FPicture);
   FHasTransitionBitmaps = true;
+  FScreenChanges.assign(1, FScreenBitmap.Bounds());
   SetProgress(Reverse() ? 100 : 0);
 }
 
@@ -69,16 +63,61 @@ void TCustomTarnixscreen::DrawFrame() {
     DrawBuiltInFrame();
 }
 
+// The step of the current style and progress: nothing unless it is a rectangle style.
+RectStyleStep TCustomTarnixscreen::CurrentRectStep() const {
+  RectStyleStep step;
+  const FrameVariables v = ComputeFrameVariables(FPictureBitmap.Width(), FPictureBitmap.Height(), Progress(), Step());
+  ComputeRectStyle(FStyle, v, step);
+  return step;
+}
+
+// The parts of the frame that the coming frame certainly overwrites whatever they hold, so that
+// restoring them from the snapshot first would be wasted. Only a frame that nothing but the style
+// draws into can tell: a frame handler sees the restored snapshot and may draw anywhere.
+Region TCustomTarnixscreen::FrameCover() const {
+  const TShowStyle style = FStyle;
+  if (OnBeforeNewFrame || FScreenBitmap.Clip() || style > kLastRectStyle || (style == 0 && OnCustomDraw)) return {};
+  const uint8_t progress = Progress();
+  const Rect whole = FScreenBitmap.Bounds();
+  if (progress == 100 || style == 0) return Region::FromRect(whole);
+  const RectStyleStep step = CurrentRectStep();
+  std::vector<Rect> cover;
+  for (int i = 0; i < step.Count; ++i) {
+    // The composed pair adds nothing at progress 0.
+    if (i + 1 == step.Count && progress == 0) break;
+    const PairReach reach = ReachOf(step.Pairs[size_t(i)], whole);
+    if (reach.Complete) cover.push_back(reach.Area);
+  }
+  return Region::FromRects(cover);
+}
+
+void TCustomTarnixscreen::RestoreSnapshot(const Region& cover) {
+  const Rect whole = FScreenBitmap.Bounds();
+  if (cover.IsEmpty() && FScreenChanges.size() == 1 && FScreenChanges[0] == whole) {
+    Draw(FScreenBitmap, 0, 0, FSnapshotBitmap);
+  } else {
+    const Region stale = Region::Combine(Region::FromRects(FScreenChanges), cover, CombineMode::Diff);
+    for (const Rect& r : stale.Rects()) CopyRect(FScreenBitmap, r, FSnapshotBitmap, r);
+  }
+  // Until this frame is drawn completely, anything may have changed.
+  FScreenChanges.assign(1, whole);
+}
+
 void TCustomTarnixscreen::DrawBuiltInFrame() {
-  Draw(FScreenBitmap, 0, 0, FSnapshotBitmap);
-  if (OnBeforeNewFrame) OnBeforeNewFrame(*this, FPictureBitmap, FScreenBitmap);
+  RestoreSnapshot(FrameCover());
+  const bool handlerBefore = bool(OnBeforeNewFrame);
+  if (handlerBefore) OnBeforeNewFrame(*this, FPictureBitmap, FScreenBitmap);
   const TShowStyle style = FStyle;
   // Styles past the table only show the snapshot.
-  if (style > kLastBuiltInStyle) return;
+  if (style > kLastBuiltInStyle) {
+    if (!handlerBefore) FScreenChanges.clear();
+    return;
+  }
 
-  const FrameVariables v = ComputeFrameVariables(FPictureBitmap.Width(), FPictureBitmap.Height(), Progress(), Step());
-  const Rect whole{0, 0, v.W, v.H};
+  const Rect whole = FScreenBitmap.Bounds();
   RectPair compose{whole, whole};
+  // Where this frame draws; the rest of the screen still holds the snapshot.
+  std::vector<Rect> drawn;
   Region region;
   if (style == 0) {
     if (OnCustomDraw) {
@@ -91,13 +130,13 @@ void TCustomTarnixscreen::DrawBuiltInFrame() {
       FProgress.store(Reverse() ? 0 : 100, std::memory_order_relaxed);
     }
   } else if (style <= kLastRectStyle) {
-    RectStyleStep step;
-    ComputeRectStyle(style, v, step);
+    const RectStyleStep step = CurrentRectStep();
     for (int i = 0; i + 1 < step.Count; ++i) {
-      CopyPair(FScreenBitmap, FPictureBitmap, step.Pairs[i]);
-      InvalidateFrameRect(step.Pairs[i].Dest);
+      DrawPair(FScreenBitmap, FPictureBitmap, step.Pairs[size_t(i)]);
+      drawn.push_back(ReachOf(step.Pairs[size_t(i)], whole).Area);
+      InvalidateFrameRect(step.Pairs[size_t(i)].Dest);
     }
-    if (step.Count > 0) compose = step.Pairs[step.Count - 1];
+    if (step.Count > 0) compose = step.Pairs[size_t(step.Count - 1)];
   }
   // The region and pixel styles 58..127 build no region yet: they show the snapshot until 100.
 
@@ -111,11 +150,17 @@ void TCustomTarnixscreen::DrawBuiltInFrame() {
         Draw(FScreenBitmap, 0, 0, FPictureBitmap);
       }
     } else if (style <= kLastRectStyle) {
-      CopyPair(FScreenBitmap, FPictureBitmap, compose);
+      DrawPair(FScreenBitmap, FPictureBitmap, compose);
+      drawn.push_back(ReachOf(compose, whole).Area);
     }
   }
+  // Only a frame drawn by a rectangle style alone below 100 is known to have changed no more.
+  if (style >= 1 && style <= kLastRectStyle && progress != 100 && !handlerBefore) FScreenChanges = std::move(drawn);
   InvalidateFrameRect(compose.Dest);
-  if (OnAfterNewFrame) OnAfterNewFrame(*this, FPictureBitmap, FScreenBitmap);
+  if (OnAfterNewFrame) {
+    FScreenChanges.assign(1, whole);
+    OnAfterNewFrame(*this, FPictureBitmap, FScreenBitmap);
+  }
   // Every built-in frame reaches the screen before the next step is computed.
   if (!FPainting && Parent()) Parent()->Update();
 }
@@ -125,7 +170,7 @@ void TCustomTarnixscreen::DrawTableFrame() {
   CanvasLock screenLock(FScreenBitmap);
   {
     CanvasLock snapshotLock(FSnapshotBitmap);
-    Draw(FScreenBitmap, 0, 0, FSnapshotBitmap);
+    RestoreSnapshot({});
   }
   if (OnBeforeNewFrame) OnBeforeNewFrame(*this, FPictureBitmap, FScreenBitmap);
   // The work bitmaps' size, not Picture's: Picture may have been replaced during the run, and a

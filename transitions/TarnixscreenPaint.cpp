@@ -11,6 +11,11 @@
 
 namespace tarnix {
 
+namespace {
+// About the size that stays in the cache between the two copies of a band.
+constexpr size_t kPaintBandBytes = 128 * 1024;
+}  // namespace
+
 Rect TCustomTarnixscreen::FitRect(const Rect& P, const Rect& C) {
   const int32_t pw = RectWidth(P), ph = RectHeight(P), cw = RectWidth(C), ch = RectHeight(C);
   int32_t w = 0, h = 0;
@@ -98,29 +103,41 @@ void TCustomTarnixscreen::Paint(Bitmap& Canvas) {
   const Rect client = ClientRect();
   const bool resized = FBackBuffer.Width() != client.Right || FBackBuffer.Height() != client.Bottom;
   FBackBuffer.SetSize(client.Right, client.Bottom, Color());
-  {
-    CanvasLock lock(FBackBuffer);
-    // Only the area being painted changes; the rest of the back buffer still holds what the
-    // same composition gave last time, so it stays a faithful source for the next snapshot.
-    Rect area = client;
-    if (!resized && Canvas.Clip()) area = IntersectRect(OffsetRect(Canvas.Clip()->Bounds(), -Left(), -Top()), client);
-    ClipScope clip(FBackBuffer, Region::FromRect(area));
-    // Where the frame covers the whole area (the usual paint during a transition) the
-    // background would be drawn only to be overwritten.
-    const Rect frame = FScreenBitmap.Empty() ? Rect{} : PictureTarget();
-    if (IntersectRect(area, frame) != area) PaintBackground();
+  // Only the area being painted changes; the rest of the back buffer still holds what the
+  // same composition gave last time, so it stays a faithful source for the next snapshot.
+  Region area = Region::FromRect(client);
+  if (!resized && Canvas.Clip()) {
+    Region painted = *Canvas.Clip();
+    painted.Offset(-Left(), -Top());
+    area = Region::Combine(painted, area, CombineMode::And);
+  }
+  if (area.IsEmpty()) return;
+  CanvasLock backLock(FBackBuffer);
+  const Rect frame = FScreenBitmap.Empty() ? Rect{} : PictureTarget();
+  // Where the frame covers the whole area (the usual paint during a transition) the
+  // background would be drawn only to be overwritten.
+  if (!Region::Combine(area, Region::FromRect(frame), CombineMode::Diff).IsEmpty()) {
+    ClipScope clip(FBackBuffer, area);
+    PaintBackground();
+  }
+  CanvasLock canvasLock(Canvas);
+  // The frame goes into the back buffer and on to the canvas a band of rows at a time, so that
+  // the second copy reads rows that the first has just brought into the cache.
+  const Rect bounds = area.Bounds();
+  const int32_t bandRows = std::max<int32_t>(1, int32_t(kPaintBandBytes / (size_t(client.Right) * 3)));
+  for (int32_t top = bounds.Top; top < bounds.Bottom; top += bandRows) {
+    const Rect band{bounds.Left, top, bounds.Right, std::min(top + bandRows, bounds.Bottom)};
     if (!FScreenBitmap.Empty()) {
+      ClipScope clip(FBackBuffer, Region::Combine(area, Region::FromRect(band), CombineMode::And));
       if (FStretch)
-        StretchDraw(FBackBuffer, PictureTarget(), FScreenBitmap);
+        StretchDraw(FBackBuffer, frame, FScreenBitmap);
       else
         Draw(FBackBuffer, FPictureRect.Left, FPictureRect.Top, FScreenBitmap);
     }
+    if (!Transparent) CopyRect(Canvas, OffsetRect(band, Left(), Top()), FBackBuffer, band);
   }
-  CanvasLock lock(Canvas);
-  if (Transparent)
-    DrawTransparent(Canvas, Left(), Top(), FBackBuffer, TransparentColor);
-  else
-    Draw(Canvas, Left(), Top(), FBackBuffer);
+  // Pixels of the transparent colour are left out; the canvas's clip keeps the rest in the area.
+  if (Transparent) DrawTransparent(Canvas, Left(), Top(), FBackBuffer, TransparentColor);
 }
 
 }  // namespace tarnix

@@ -86,6 +86,22 @@ TEST_F(WindowTest, InvalidationIsClippedToTheClientAreaAndAccumulates) {
   EXPECT_TRUE(IsRectEmpty(window.InvalidArea()));
 }
 
+TEST_F(WindowTest, SeparateInvalidRectanglesArePaintedWithoutWhatLiesBetween) {
+  window.Update();
+  control.SetColor(RGB(0, 255, 0));
+  window.Update();
+  FillRect(window.Surface(), window.ClientRect(), RGB(9, 9, 9));  // stale content everywhere
+  window.Invalidate({0, 0, 12, 12});
+  window.Invalidate({18, 18, 25, 25});
+  EXPECT_EQ(window.InvalidArea(), (Rect{0, 0, 25, 25}));
+  window.Update();
+  EXPECT_EQ(window.LastPresented(), (Rect{0, 0, 25, 25}));
+  EXPECT_EQ(PixelAt(window.Surface(), 11, 11), RGB(0, 255, 0));
+  EXPECT_EQ(PixelAt(window.Surface(), 18, 18), RGB(0, 255, 0));
+  EXPECT_EQ(PixelAt(window.Surface(), 15, 15), RGB(9, 9, 9));  // inside the bounds, not invalid
+  EXPECT_EQ(PixelAt(window.Surface(), 5, 5), RGB(0, 0, 255));
+}
+
 TEST_F(WindowTest, APaintStartedInsideAPaintWaitsForTheNextOne) {
   window.Update();
   control.DuringPaint = [&] {

@@ -9,19 +9,13 @@
 namespace tarnix {
 
 namespace {
-Rect UnionRect(const Rect& a, const Rect& b) {
-  if (IsRectEmpty(a)) return b;
-  if (IsRectEmpty(b)) return a;
-  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
-}
-
 bool Inside(const Rect& r, int32_t x, int32_t y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
 }  // namespace
 
 Window::Window(EventLoop& loop, int32_t clientWidth, int32_t clientHeight)
     : loop_(loop), surface_(std::max(clientWidth, 0), std::max(clientHeight, 0)) {
   loop_.windows_.push_back(this);
-  invalid_ = ClientRect();
+  invalid_ = Region::FromRect(ClientRect());
 }
 
 Window::~Window() {
@@ -34,31 +28,40 @@ void Window::SetClientSize(int32_t width, int32_t height) {
   height = std::max(height, 0);
   if (width == ClientWidth() && height == ClientHeight()) return;
   surface_.SetSize(width, height, 0);
-  invalid_ = {};
+  invalid_ = Region();
   for (GraphicControl* c : std::vector<GraphicControl*>(controls_)) c->AlignToParent();
   InvalidateAll();
 }
 
-void Window::Invalidate(const Rect& r) { invalid_ = UnionRect(invalid_, IntersectRect(r, ClientRect())); }
+void Window::Invalidate(const Rect& r) {
+  const Rect clipped = IntersectRect(r, ClientRect());
+  if (IsRectEmpty(clipped)) return;
+  if (invalid_.IsEmpty())
+    invalid_ = Region::FromRect(clipped);
+  else
+    invalid_ = Region::Combine(invalid_, Region::FromRect(clipped), CombineMode::Or);
+}
 
 void Window::Update() {
   // A paint started from inside a paint would undo the outer paint's clip; the area stays pending.
-  if (painting_ || IsRectEmpty(invalid_)) return;
-  const Rect area = invalid_;
-  invalid_ = {};
+  if (painting_ || invalid_.IsEmpty()) return;
+  const Region area = std::move(invalid_);
+  invalid_ = Region();
+  const Rect bounds = area.Bounds();
   painting_ = true;
   struct Reset {
     bool& flag;
     ~Reset() { flag = false; }
   } reset{painting_};
   {
-    ClipScope clip(surface_, Region::FromRect(area));
-    if (onPaint_) onPaint_(surface_, area);
+    ClipScope clip(surface_, area);
+    if (onPaint_) onPaint_(surface_, bounds);
     for (GraphicControl* c : std::vector<GraphicControl*>(controls_)) {
-      if (c->Visible() && !IsRectEmpty(IntersectRect(c->BoundsRect(), area))) c->PaintMessage(surface_);
+      if (c->Visible() && !Region::Combine(area, Region::FromRect(c->BoundsRect()), CombineMode::And).IsEmpty())
+        c->PaintMessage(surface_);
     }
   }
-  Present(area);
+  Present(bounds);
 }
 
 void Window::InsertControl(GraphicControl* control) { controls_.push_back(control); }

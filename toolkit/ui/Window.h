@@ -5,6 +5,7 @@
 
 #include "toolkit/base/Geometry.h"
 #include "toolkit/gfx/Bitmap.h"
+#include "toolkit/gfx/Region.h"
 #include "toolkit/ui/Input.h"
 
 namespace tarnix {
@@ -33,9 +34,13 @@ class Window {
   void SetClientSize(int32_t width, int32_t height);
 
   // Adds r (client coordinates, clipped to the client area) to the area the next paint covers.
+  // The area is kept as the union of the rectangles, not their bounding box, so that separate
+  // small changes (the edges of a frame) do not repaint everything between them.
   void Invalidate(const Rect& r);
   void InvalidateAll() { Invalidate(ClientRect()); }
-  Rect InvalidArea() const { return invalid_; }
+  // The bounding rectangle of the invalid area.
+  Rect InvalidArea() const { return invalid_.Bounds(); }
+  const Region& InvalidRegion() const { return invalid_; }
   // Paints the invalid area now, if there is one, and presents it.
   void Update();
 
@@ -43,7 +48,8 @@ class Window {
   const Bitmap& Surface() const { return surface_; }
 
   // The window's own paint: composes the window's background into the surface before its
-  // controls paint. The area is what is being painted; the surface's clip is set to it.
+  // controls paint. The area is the bounding rectangle of what is being painted; the surface's
+  // clip is set to the painted area itself.
   using PaintHandler = std::function<void(Bitmap& surface, const Rect& area)>;
   void SetOnPaint(PaintHandler handler) { onPaint_ = std::move(handler); }
   // Input that no hook handled; controls have seen mouse input first.
@@ -54,7 +60,8 @@ class Window {
   void DispatchInput(const InputEvent& event);
 
  protected:
-  // Shows the painted area of the surface on the screen; nothing to do for a headless window.
+  // Shows the painted area of the surface on the screen (the bounding rectangle of what was
+  // painted); nothing to do for a headless window.
   virtual void Present(const Rect& area) {}
 
  private:
@@ -65,7 +72,7 @@ class Window {
 
   EventLoop& loop_;
   Bitmap surface_;
-  Rect invalid_{};
+  Region invalid_;
   PaintHandler onPaint_;
   InputHandler onInput_;
   std::vector<GraphicControl*> controls_;
