@@ -67,6 +67,33 @@ void MirrorCopy(benchmark::State& state, int w, int h) {
   }
 }
 
+// A frame drawn over another with one colour transparent: a picture with a quarter of its pixels,
+// in blocks and scattered, of the transparent colour.
+void TransparentCopy(benchmark::State& state, int w, int h) {
+  Bitmap src(w, h, RGB(1, 2, 3));
+  std::mt19937 rng(7);
+  for (int k = 0; k < 200; ++k) {
+    const int x = int(rng() % unsigned(w)), y = int(rng() % unsigned(h));
+    FillRect(src, {x, y, x + w / 20, y + h / 20}, RGB(255, 0, 255));
+  }
+  for (int y = 0; y < h; y += 3)
+    for (int x = y % 7; x < w; x += 7) FillRect(src, {x, y, x + 1, y + 1}, RGB(255, 0, 255));
+  Bitmap dst(w, h, 0);
+  for (auto _ : state) {
+    DrawTransparent(dst, 0, 0, src, RGB(255, 0, 255));
+    benchmark::ClobberMemory();
+  }
+}
+
+// The whole frame filled with one colour.
+void Fill(benchmark::State& state, int w, int h) {
+  Bitmap dst(w, h, 0);
+  for (auto _ : state) {
+    FillRect(dst, dst.Bounds(), RGB(10, 20, 30));
+    benchmark::ClobberMemory();
+  }
+}
+
 // A twelve-pointed star (24 corners) over the frame, winding fill.
 void Polygon24(benchmark::State& state, int w, int h) {
   std::vector<Point> star;
@@ -87,6 +114,8 @@ const bool registered =
     RegisterAtFrameSizes("region-build-ragged-1000", [](auto& s, int w, int h) { RegionBuild(s, w, h, true); }) &&
                         RegisterAtFrameSizes("stretch-copy", StretchCopy) &&
                         RegisterAtFrameSizes("mirror-copy", MirrorCopy) &&
-                        RegisterAtFrameSizes("polygon-24", Polygon24);
+                        RegisterAtFrameSizes("polygon-24", Polygon24) &&
+                        RegisterAtFrameSizes("transparent-copy", TransparentCopy) &&
+                        RegisterAtFrameSizes("fill-rect", Fill);
 
 }  // namespace

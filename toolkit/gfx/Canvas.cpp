@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/gfx/ClipSpans.h"
+#include "toolkit/gfx/KeyedCopy.h"
 #include "toolkit/gfx/PixelRows.h"
 #include "toolkit/gfx/RowGather.h"
 
@@ -102,12 +103,8 @@ void Draw(Bitmap& dst, int32_t x, int32_t y, const Bitmap& src) {
 
 void DrawTransparent(Bitmap& dst, int32_t x, int32_t y, const Bitmap& src, TColor transparent) {
   const SourceView view = ViewSource(dst, src, src.Bounds());
-  const uint8_t key[3] = {GetBValue(transparent), GetGValue(transparent), GetRValue(transparent)};
   ForEachClippedSpan(dst, {x, y, x + src.Width(), y + src.Height()}, [&](int32_t row, int32_t x0, int32_t x1) {
-    uint8_t* d = dst.Row(row) + size_t(x0) * 3;
-    const uint8_t* s = view.Pixel(x0 - x, row - y);
-    for (int32_t i = 0; i < x1 - x0; ++i, d += 3, s += 3)
-      if (s[0] != key[0] || s[1] != key[1] || s[2] != key[2]) std::memcpy(d, s, 3);
+    CopyUnlessKey(dst.Row(row) + size_t(x0) * 3, view.Pixel(x0 - x, row - y), x1 - x0, transparent);
   });
 }
 

@@ -3,7 +3,6 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 namespace tarnix {
@@ -23,9 +22,8 @@ void GatherPixels(uint8_t* d, const uint8_t* s, const int32_t* offsets, int32_t 
   std::memcpy(d + size_t(n - 1) * 3, s + offsets[n - 1], 3);
 }
 
-// The chunk kernels are compiled for the instruction sets they need and chosen at run time, so
-// the program still runs on any x86-64 processor. A chunk's store writes 16 bytes, of which those
-// after its own columns are rewritten by the chunks that follow.
+// A chunk's store writes a whole window, of which the bytes after its own columns are rewritten by
+// the chunks that follow.
 __attribute__((target("ssse3"))) void Shuffle128(uint8_t* d, const uint8_t* s, const Chunk* c, const Chunk* end,
                                                  const uint8_t* mask) {
   for (; c != end; ++c, mask += 16) {
@@ -62,57 +60,21 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void Permute512(uint8_t* 
   }
 }
 
-bool Supported(GatherKernel kernel) {
-  switch (kernel) {
-    case GatherKernel::Scalar: return true;
-    case GatherKernel::Shuffle128: return __builtin_cpu_supports("ssse3");
-    case GatherKernel::Shuffle256: return __builtin_cpu_supports("avx2");
-    case GatherKernel::Permute512:
-      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-             __builtin_cpu_supports("avx512vbmi");
-  }
-  return false;
-}
-
-GatherKernel Fastest() {
-  __builtin_cpu_init();
-  for (GatherKernel k : {GatherKernel::Permute512, GatherKernel::Shuffle256, GatherKernel::Shuffle128})
-    if (Supported(k)) return k;
-  return GatherKernel::Scalar;
-}
-
-// Chosen on first use, so that it is ready for copies made by other static initialisers.
-std::atomic<GatherKernel>& Current() {
-  static std::atomic<GatherKernel> kernel{Fastest()};
-  return kernel;
-}
-
 // The bytes a chunk's source window and store cover.
-int32_t WindowOf(GatherKernel kernel) {
-  return kernel == GatherKernel::Permute512 ? 64 : kernel == GatherKernel::Scalar ? 0 : 16;
-}
+int32_t WindowOf(SimdLevel level) { return level == SimdLevel::Avx512 ? 64 : level == SimdLevel::Scalar ? 0 : 16; }
 
 }  // namespace
-
-GatherKernel RowGather::Kernel() { return Current().load(); }
-
-bool RowGather::UseKernel(GatherKernel kernel) {
-  if (!Supported(kernel)) return false;
-  Current().store(kernel);
-  return true;
-}
 
 void RowGather::BuildChunks(int32_t readLo, int32_t readHi) {
   chunks_.clear();
   masks_.clear();
-  kernel_ = Current().load();
-  // A source narrower than the window takes the next smaller one, or none.
-  if (kernel_ == GatherKernel::Permute512 && readHi - readLo < 64)
-    kernel_ = Supported(GatherKernel::Shuffle256) ? GatherKernel::Shuffle256 : GatherKernel::Shuffle128;
-  if (readHi - readLo < 16) kernel_ = GatherKernel::Scalar;
-  window_ = WindowOf(kernel_);
+  level_ = CurrentSimdLevel();
+  // A source narrower than the window takes the 16-byte one (every 64-byte level has 32), or none.
+  if (level_ == SimdLevel::Avx512 && readHi - readLo < 64) level_ = SimdLevel::Avx2;
+  if (readHi - readLo < 16) level_ = SimdLevel::Scalar;
+  window_ = WindowOf(level_);
   maxColumns_ = (window_ - 1) / 3;  // the whole pixels a store holds
-  if (kernel_ == GatherKernel::Scalar) return;
+  if (level_ == SimdLevel::Scalar) return;
   const int32_t n = int32_t(offsets_.size());
   for (int32_t i = 0; i < n;) {
     // Take columns while their source pixels stay within one window.
@@ -143,15 +105,15 @@ void RowGather::BuildChunks(int32_t readLo, int32_t readHi) {
 void RowGather::Copy(uint8_t* dstRow, const uint8_t* srcRow, int32_t i0, int32_t i1) const {
   const int32_t* offsets = offsets_.data();
   // Whole chunks whose store ends inside the span: those starting before column i1 - maxColumns_.
-  if (kernel_ != GatherKernel::Scalar && i1 - maxColumns_ > i0) {
+  if (level_ != SimdLevel::Scalar && i1 - maxColumns_ > i0) {
     const int32_t c0 = firstChunk_[size_t(i0)], c1 = firstChunk_[size_t(i1 - maxColumns_)];
     if (c0 < c1) {
       auto column = [&](int32_t c) { return size_t(c) < chunks_.size() ? chunks_[size_t(c)].dst / 3 : int32_t(offsets_.size()); };
       const int32_t from = column(c0), to = column(c1);
       GatherPixels(dstRow + size_t(i0) * 3, srcRow, offsets + i0, from - i0);
-      const auto kernel = kernel_ == GatherKernel::Permute512 ? Permute512
-                          : kernel_ == GatherKernel::Shuffle256 ? Shuffle256
-                                                                : Shuffle128;
+      const auto kernel = level_ == SimdLevel::Avx512 ? Permute512
+                          : level_ == SimdLevel::Avx2 ? Shuffle256
+                                                      : Shuffle128;
       kernel(dstRow, srcRow, chunks_.data() + c0, chunks_.data() + c1, masks_.data() + size_t(c0) * size_t(window_));
       GatherPixels(dstRow + size_t(to) * 3, srcRow, offsets + to, i1 - to);
       return;

@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace tarnix {
+#include "toolkit/gfx/SimdLevel.h"
 
-// The ways a gathered row can be copied; the fastest one the processor has is used.
-enum class GatherKernel { Scalar, Shuffle128, Shuffle256, Permute512 };
+namespace tarnix {
 
 // Copies spans of destination rows whose pixels are gathered from a source row through a column
 // map: destination column i takes the three bytes at byte offset offsets[i] of the source row.
@@ -30,11 +29,6 @@ class RowGather {
   // source row the offsets start from. Writes nothing outside the span.
   void Copy(uint8_t* dstRow, const uint8_t* srcRow, int32_t i0, int32_t i1) const;
 
-  // The kernel in use, and a choice of another one the processor supports (returns false
-  // otherwise). The choice applies to plans made afterwards; for comparing kernels.
-  static GatherKernel Kernel();
-  static bool UseKernel(GatherKernel kernel);
-
   struct Chunk {
     int32_t src;  // the first byte of the source window
     int32_t dst;  // the destination byte of the chunk's first column
@@ -47,7 +41,7 @@ class RowGather {
   std::vector<Chunk> chunks_;
   std::vector<uint8_t> masks_;            // window_ shuffle bytes per chunk
   std::vector<int32_t> firstChunk_;       // per column: the first chunk starting at or after it
-  GatherKernel kernel_ = GatherKernel::Scalar;
+  SimdLevel level_ = SimdLevel::Scalar;  // the level the plan was made for
   int32_t window_ = 0, maxColumns_ = 0;
 };
 
