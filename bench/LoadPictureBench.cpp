@@ -1,17 +1,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
-#include <vector>
-
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
 
 #include "bench/FrameSizes.h"
+#include "tests/fixtures/PictureFixtures.h"
 #include "toolkit/ui/EventLoop.h"
 #include "toolkit/ui/headless/HeadlessWindow.h"
 #include "transitions/Tarnixscreen.h"
@@ -27,37 +22,19 @@ const std::string& CameraJpeg() {
         (std::filesystem::temp_directory_path() / ("tarnix-bench-camera-" + std::to_string(::getpid()) + ".jpg"))
             .string();
     constexpr int w = 6000, h = 4000;
-    FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out) throw std::runtime_error("cannot write " + file);
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, out);
-    cinfo.image_width = w;
-    cinfo.image_height = h;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(size_t(w) * 3);
+    Bitmap photo(w, h);
     uint32_t grain = 12345;
-    while (cinfo.next_scanline < cinfo.image_height) {
-      const int y = int(cinfo.next_scanline);
+    for (int y = 0; y < h; ++y) {
+      uint8_t* row = photo.Row(y);
       for (int x = 0; x < w; ++x) {
         grain = grain * 1664525u + 1013904223u;
         const int n = int(grain >> 28) - 8;
-        row[size_t(x) * 3] = JSAMPLE(std::clamp(x * 255 / w + n, 0, 255));
-        row[size_t(x) * 3 + 1] = JSAMPLE(std::clamp(y * 255 / h + n, 0, 255));
-        row[size_t(x) * 3 + 2] = JSAMPLE(std::clamp(((x + y) / 16) % 256 + n, 0, 255));
+        row[size_t(x) * 3 + 2] = uint8_t(std::clamp(x * 255 / w + n, 0, 255));
+        row[size_t(x) * 3 + 1] = uint8_t(std::clamp(y * 255 / h + n, 0, 255));
+        row[size_t(x) * 3] = uint8_t(std::clamp(((x + y) / 16) % 256 + n, 0, 255));
       }
-      JSAMPROW rows[1] = {row.data()};
-      jpeg_write_scanlines(&cinfo, rows, 1);
     }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(out);
+    testing::WriteJpeg(file, photo);
     std::atexit([] { std::filesystem::remove(CameraJpeg()); });
     return file;
   }();

@@ -24,27 +24,32 @@ std::string UpperExtension(const std::string& fileName) {
   return ext;
 }
 
-// Loads the file as LoadPictureFile does. A JPEG may be decoded at a reduced scale that still
-// covers wantWidth x wantHeight (0 for full size).
-void LoadFile(TCustomTarnixscreen& control, Picture& picture, const std::string& fileName, int32_t wantWidth,
-              int32_t wantHeight) {
+// Loads the file as LoadPictureFile does and answers the picture's own size. A JPEG may be
+// decoded at a reduced scale that still covers wantWidth x wantHeight (0 for full size); its own
+// size then differs from the decoded one.
+PictureSize LoadFile(TCustomTarnixscreen& control, Picture& picture, const std::string& fileName, int32_t wantWidth,
+                     int32_t wantHeight) {
   const std::string ext = UpperExtension(fileName);
   if (ext == ".JPG" || ext == ".JPEG") {
     Bitmap decoded;
-    LoadJpegToBitmap(decoded, fileName, wantWidth, wantHeight);
+    PictureSize full;
+    LoadJpegToBitmap(decoded, fileName, wantWidth, wantHeight, &full);
     // A JPEG that does not exist loads nothing: the picture keeps what it held.
-    if (!decoded.Empty()) picture.Assign(std::move(decoded));
-    return;
+    if (decoded.Empty()) return {picture.Width(), picture.Height()};
+    picture.Assign(std::move(decoded));
+    return full;
   }
   if (ext == ".GIF")
     LoadGifToBitmap(picture, fileName);
   else
     picture.LoadFromFile(fileName);
-  if (ext == ".BMP") return;
-  // Every other format becomes a plain bitmap whose transparent parts show the control's colour.
-  Bitmap flat(picture.Width(), picture.Height(), control.Color());
-  DrawPicture(flat, 0, 0, picture);
-  picture.Assign(std::move(flat));
+  if (ext != ".BMP") {
+    // Every other format becomes a plain bitmap whose transparent parts show the control's colour.
+    Bitmap flat(picture.Width(), picture.Height(), control.Color());
+    DrawPicture(flat, 0, 0, picture);
+    picture.Assign(std::move(flat));
+  }
+  return {picture.Width(), picture.Height()};
 }
 
 // Offset of a picture of extent `size` centred in `extent` (negative when it is larger).
@@ -71,10 +76,10 @@ void TCustomTarnixscreen::LoadPicture(const std::string& FileName) {
     // Fitting modes 0 and 2 only ever shrink a picture to the control, so a large JPEG need not
     // be decoded beyond that size (the decoder keeps a scale whose result still covers it).
     const bool fitsWithin = PrepareOnLoad && (FitMode == 0 || FitMode == 2);
-    LoadFile(*this, FPicture, FileName, fitsWithin ? Width() : 0, fitsWithin ? Height() : 0);
+    const PictureSize own = LoadFile(*this, FPicture, FileName, fitsWithin ? Width() : 0, fitsWithin ? Height() : 0);
     // Without a picture there is nothing to prepare (and no proportions to fit).
     if (!PrepareOnLoad || !FPicture.HasGraphic()) return;
-    FitToControl();
+    FitToControl(own.Width, own.Height);
     PictureArea = {0, 0, FPicture.Width(), FPicture.Height()};
     ComposeOnBackdrop();
     AddCaption();
@@ -85,9 +90,10 @@ void TCustomTarnixscreen::LoadPicture(const std::string& FileName) {
   }
 }
 
-void TCustomTarnixscreen::FitToControl() {
+void TCustomTarnixscreen::FitToControl() { FitToControl(FPicture.Width(), FPicture.Height()); }
+
+void TCustomTarnixscreen::FitToControl(int32_t pw, int32_t ph) {
   if (!FPicture.HasGraphic()) return;
-  const int32_t pw = FPicture.Width(), ph = FPicture.Height();
   const int32_t w = Width(), h = Height();
   const bool larger = pw > w || ph > h;
   if (FitMode == 2 || (FitMode == 0 && larger)) {

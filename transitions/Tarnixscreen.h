@@ -173,6 +173,8 @@ class TCustomTarnixscreen : public GraphicControl {
   void DrawBuiltInFrame();
   void DrawTableFrame();
   RectStyleStep CurrentRectStep() const;
+  // Fits Picture by the proportions pw x ph: its own size, which a reduced JPEG decode rounds.
+  void FitToControl(int32_t pw, int32_t ph);
   Region FrameCover() const;
   // Brings ScreenBitmap back to the snapshot outside cover, copying only what frames changed.
   void RestoreSnapshot(const Region& cover);

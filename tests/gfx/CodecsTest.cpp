@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "tests/gfx/PictureFixtures.h"
+#include "tests/fixtures/PictureFixtures.h"
 #include "tests/gfx/PixelAccess.h"
 #include "toolkit/gfx/Canvas.h"
 
@@ -85,25 +85,25 @@ TEST(Codecs, MissingJpegLeavesTheBitmapUnchanged) {
 
 TEST(Codecs, GifFirstFrameKeepsTransparencyAsAlpha) {
   for (bool interlace : {false, true}) {
-    GifSpec spec;
-    spec.screenW = 6;
-    spec.screenH = 10;
-    spec.left = 1;
-    spec.width = 4;
-    spec.height = 9;
-    spec.palette = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(9, 9, 9)};
-    spec.transparent = 2;
-    spec.interlace = interlace;
-    for (int32_t y = 0; y < spec.height; ++y)
-      for (int32_t x = 0; x < spec.width; ++x) spec.indices.push_back(uint8_t(x == 3 ? 2 : (x + y) % 2));
+    GifSpec gif;
+    gif.screenW = 6;
+    gif.screenH = 10;
+    gif.left = 1;
+    gif.width = 4;
+    gif.height = 9;
+    gif.palette = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(9, 9, 9)};
+    gif.transparent = 2;
+    gif.interlace = interlace;
+    for (int32_t y = 0; y < gif.height; ++y)
+      for (int32_t x = 0; x < gif.width; ++x) gif.indices.push_back(uint8_t(x == 3 ? 2 : (x + y) % 2));
     const std::string path = FixturePath("t.gif");
-    WriteGif(path, spec);
+    WriteGif(path, gif);
     Picture p;
     LoadGifToBitmap(p, path);
     ASSERT_EQ(p.Width(), 6);
     ASSERT_EQ(p.Height(), 10);
     ASSERT_TRUE(p.HasAlpha());
-    for (int32_t y = 0; y < spec.height; ++y)
+    for (int32_t y = 0; y < gif.height; ++y)
       for (int32_t x = 0; x < 3; ++x) {
         ASSERT_EQ(p.AlphaRow(y)[x + 1], 255);
         ASSERT_EQ(PixelAt(p.GetBitmap(), x + 1, y), (x + y) % 2 ? RGB(0, 0, 255) : RGB(255, 0, 0)) << x << "," << y;
@@ -116,9 +116,9 @@ TEST(Codecs, GifFirstFrameKeepsTransparencyAsAlpha) {
 }
 
 TEST(Codecs, OpaqueGifHasNoAlphaAndLoadsThroughTheContainer) {
-  GifSpec spec{2, 2, 0, 0, 2, 2, {0, 1, 1, 0}, {RGB(1, 2, 3), RGB(4, 5, 6)}, -1, false};
+  GifSpec gif{2, 2, 0, 0, 2, 2, {0, 1, 1, 0}, {RGB(1, 2, 3), RGB(4, 5, 6)}, -1, false};
   const std::string path = FixturePath("o.gif");
-  WriteGif(path, spec);
+  WriteGif(path, gif);
   Picture p;
   p.LoadFromFile(path);
   EXPECT_FALSE(p.HasAlpha());
@@ -157,8 +157,8 @@ TEST(Codecs, BadPicturesAreRefusedAndLeaveThePictureUnchanged) {
   SavePng(Quadrants(200, 100), png);
   WriteJpeg(jpg, Quadrants(200, 100));
   WriteJpeg(progressive, Quadrants(200, 100), true);
-  GifSpec spec{8, 8, 0, 0, 8, 8, std::vector<uint8_t>(64, 1), {RGB(1, 1, 1), RGB(2, 2, 2)}, -1, false};
-  WriteGif(gif, spec);
+  GifSpec plain{8, 8, 0, 0, 8, 8, std::vector<uint8_t>(64, 1), {RGB(1, 1, 1), RGB(2, 2, 2)}, -1, false};
+  WriteGif(gif, plain);
   for (const std::string& path : {png, jpg, progressive, gif}) {
     Truncate(path, 0.5);
     refuse(path, "truncated");
@@ -184,8 +184,8 @@ TEST(Codecs, DecompressionBombsAreRefusedBeforeDecoding) {
   const std::string png = FixturePath("bomb.png"), jpg = FixturePath("bomb.jpg"), gif = FixturePath("bomb.gif");
   WritePngStart(png, 100000, 100000);
   WriteJpegStart(jpg, 60000, 60000);
-  GifSpec spec{65535, 65535, 0, 0, 1, 1, {0}, {RGB(1, 1, 1)}, -1, false};
-  WriteGif(gif, spec);
+  GifSpec huge{65535, 65535, 0, 0, 1, 1, {0}, {RGB(1, 1, 1)}, -1, false};
+  WriteGif(gif, huge);
   for (const std::string& path : {png, jpg, gif}) {
     Picture p;
     try {

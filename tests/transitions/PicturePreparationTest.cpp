@@ -11,6 +11,7 @@
 #include "toolkit/gfx/Picture.h"
 #include "toolkit/gfx/Text.h"
 #include "toolkit/ui/Clock.h"
+#include "tests/fixtures/PictureFixtures.h"
 #include "toolkit/ui/EventLoop.h"
 #include "transitions/Tarnixscreen.h"
 
@@ -82,6 +83,15 @@ TEST_F(PicturePreparationTest, FitSizes) {
     EXPECT_EQ(Shown().Width(), c.expectW) << "mode " << c.mode << " " << c.pw << "x" << c.ph;
     EXPECT_EQ(Shown().Height(), c.expectH) << "mode " << c.mode << " " << c.pw << "x" << c.ph;
   }
+}
+
+TEST_F(PicturePreparationTest, AJpegDecodedAtAReducedScaleFitsByItsOwnProportions) {
+  // 4002 x 3001 decodes at a quarter as 1001 x 751 (rounded up); fitting those proportions would
+  // give 999 x 750, the picture's own give 1000 x 749.
+  control_.SetBounds(0, 0, 1000, 750);
+  testing::WriteJpeg(File("large.jpg"), Bitmap(4002, 3001, kPicture));
+  control_.LoadPicture(File("large.jpg"));
+  EXPECT_EQ(control_.PictureArea, (Rect{0, 0, 1000, 749}));
 }
 
 TEST_F(PicturePreparationTest, ShrinkingAveragesInsteadOfDroppingPixels) {

@@ -10,10 +10,16 @@ namespace tarnix {
 // Decoding refuses pictures whose decoded size would pass this ceiling (a decompression bomb).
 constexpr uint64_t kMaxDecodedBytes = uint64_t(1) << 30;
 
+struct PictureSize {
+  int32_t Width = 0, Height = 0;
+};
+
 // When the file exists, decodes it as JPEG into bitmap; a missing file leaves bitmap unchanged.
-// With a wanted size, decodes at the smallest DCT scale whose result is still at least that size.
-// Raises TGraphicError.
-void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth = 0, int32_t wantHeight = 0);
+// With a wanted size, decodes at the smallest DCT scale whose result is still at least that size;
+// fullSize, when given, receives the picture's own size (a reduced decode rounds its size up, so
+// proportions are best taken from the full size). Raises TGraphicError.
+void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth = 0, int32_t wantHeight = 0,
+                      PictureSize* fullSize = nullptr);
 
 // Decodes the first frame of a GIF, keeping its transparency as the alpha plane.
 // Raises TGraphicError, a missing file included.

@@ -98,7 +98,8 @@ bool ReadPixels(JpegDecoder& d, Bitmap& bitmap, uint8_t* cmykRow) {
 
 }  // namespace
 
-void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth, int32_t wantHeight) {
+void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth, int32_t wantHeight,
+                      PictureSize* fullSize) {
   std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) {
     if (errno == ENOENT) return;  // a missing file loads nothing
@@ -114,6 +115,7 @@ void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth
   if (!ReadPixels(d, decoded, cmykRow.empty() ? nullptr : cmykRow.data()))
     throw TGraphicError(path + ": " + d.errors.message);
   bitmap = std::move(decoded);
+  if (fullSize) *fullSize = {int32_t(d.cinfo.image_width), int32_t(d.cinfo.image_height)};
 }
 
 }  // namespace tarnix
