@@ -52,16 +52,10 @@ void WriteTextToFile(std::string_view bytes, const std::string& path) {
   if (bytes.empty()) return;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot create " + path);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int saved = errno;
-      ::close(fd);
-      throw std::system_error(saved, std::generic_category(), "cannot write " + path);
-    }
-    done += size_t(n);
+  if (!WriteAll(fd, bytes)) {
+    const int saved = errno;
+    ::close(fd);
+    throw std::system_error(saved, std::generic_category(), "cannot write " + path);
   }
   if (::close(fd) != 0) throw std::system_error(errno, std::generic_category(), "cannot write " + path);
 }

@@ -33,6 +33,20 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
+bool WriteAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    done += size_t(n);
+  }
+  return true;
+}
+
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
@@ -45,18 +59,12 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
   }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int saved = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      errno = saved;
-      Fail("cannot write " + path);
-    }
-    done += size_t(n);
+  if (!WriteAll(fd, bytes)) {
+    const int saved = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    errno = saved;
+    Fail("cannot write " + path);
   }
   const bool synced = ::fsync(fd) == 0;
   const int syncError = errno;
