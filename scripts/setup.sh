@@ -16,6 +16,8 @@ packages=(
   webp-pixbuf-loader heif-gdk-pixbuf libavif-gdk-pixbuf librsvg2-common
   # windows and a virtual display for the demo and screenshots
   libsdl2-dev xvfb xauth
+  # HEIF test pictures are encoded with heif-enc
+  libheif-examples
   # sample pictures and music for the demo saver
   gnome-backgrounds sox lame
   # benchmark figures are paired by a small script

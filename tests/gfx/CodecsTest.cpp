@@ -128,10 +128,10 @@ TEST(Codecs, OpaqueGifHasNoAlphaAndLoadsThroughTheContainer) {
 // Every format whose writer is installed loads back through the container.
 TEST(Codecs, RegistryFormatsLoad) {
   const Bitmap b = Quadrants(32, 32);
-  for (const char* format : {"png", "bmp", "tiff", "ico", "jpeg", "webp", "avif"}) {
-    const std::string path = FixturePath(std::string("f.") + format);
-    if (!SaveWithRegistry(path, b, format)) {
-      std::printf("no writer for %s\n", format);
+  for (const std::string format : {"png", "bmp", "tiff", "ico", "jpeg", "webp", "avif", "heif"}) {
+    const std::string path = FixturePath("f." + format);
+    if (!(format == "heif" ? WriteHeif(path, b) : SaveWithRegistry(path, b, format))) {
+      std::printf("no writer for %s\n", format.c_str());
       continue;
     }
     Picture p;
