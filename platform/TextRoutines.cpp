@@ -21,6 +21,8 @@ std::string ExtractFilePath(std::string_view path) {
 }
 
 int32_t ContainsText(std::string_view needle, std::string_view text) {
+  // An empty needle names nothing, so it is never found.
+  if (needle.empty()) return 0;
   const size_t at = LowerCase(text).find(LowerCase(needle));
   return at == std::string::npos ? 0 : int32_t(at + 1);
 }

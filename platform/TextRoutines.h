@@ -12,7 +12,7 @@ std::string ExtractFileExt(std::string_view path);
 // The folder part of a path, up to and including its last "/" (empty when there is none).
 std::string ExtractFilePath(std::string_view path);
 
-// 1-based position of `needle` in `text`, compared without case; 0 when absent.
+// 1-based position of `needle` in `text`, compared without case; 0 when absent (an empty needle is never found).
 int32_t ContainsText(std::string_view needle, std::string_view text);
 // `text` without every character that occurs in `chars`.
 std::string StripChars(std::string_view text, std::string_view chars);

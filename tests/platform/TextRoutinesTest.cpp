@@ -34,7 +34,8 @@ TEST(TextRoutines, ContainsTextIgnoresCase) {
   EXPECT_EQ(ContainsText("flash", "C:\\Savers\\MyFLASHshow.scr"), 13);
   EXPECT_EQ(ContainsText("VIDEO", "/home/me/Holiday Videos/x.scr"), 18);
   EXPECT_EQ(ContainsText("web", "/home/me/x.scr"), 0);
-  EXPECT_EQ(ContainsText("", "abc"), 1);
+  EXPECT_EQ(ContainsText("", "abc"), 0);
+  EXPECT_EQ(ContainsText("", ""), 0);
 }
 
 TEST(TextRoutines, StripCharsCaptionKeyAndStripPrefix) {
