@@ -1,5 +1,6 @@
 #include "package/PackageReader.h"
 
+#include "package/PackageMarker.h"
 #include "package/RunState.h"
 #include "platform/FileRoutines.h"
 #include "platform/SystemFolders.h"
@@ -23,7 +24,6 @@
 namespace tarnix {
 namespace {
 
-constexpr std::string_view kMarker = "#tarnix#";
 constexpr std::string_view kSeparator = "**";
 
 // Opens `path` for writing as a new file, replacing whatever was there (even a read-only file) and never
@@ -150,7 +150,8 @@ void OpenPackage() {
   std::string window(size_t(size - start), '\0');
   PackageStream.seekg(start);
   PackageStream.read(window.data(), std::streamsize(window.size()));
-  const size_t marker = PackageStream ? window.find(kMarker) : std::string::npos;
+  const std::string packageMarker = PackageMarker();
+  const size_t marker = PackageStream ? window.find(packageMarker) : std::string::npos;
   if (marker == std::string::npos) {
     PackageStream.close();
     PackageStream.clear();
@@ -159,7 +160,7 @@ void OpenPackage() {
   PackagePresent = true;
   RunAsExe = UpperCase(ExtractFileExt(ProgramFile)) == ".EXE";
 
-  const std::string_view rest = std::string_view(window).substr(marker + kMarker.size());
+  const std::string_view rest = std::string_view(window).substr(marker + packageMarker.size());
   const size_t separator = rest.find(kSeparator);
   if (separator == std::string_view::npos) throw TPackageError("the package has no settings file name");
   const std::string written(rest.substr(0, separator));

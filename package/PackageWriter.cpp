@@ -12,6 +12,7 @@
 #include <set>
 #include <system_error>
 
+#include "package/PackageMarker.h"
 #include "package/PackageReader.h"
 #include "platform/TextRoutines.h"
 #include "toolkit/base/FileBytes.h"
@@ -248,7 +249,8 @@ void PackageWriter::Write(const std::string& outputPath, IniDocument& settings,
 
   std::vector<std::pair<std::string, std::string>> archive{{settingsName_, settings.SaveToText()}};
   archive.insert(archive.end(), archiveEntries_.begin(), archiveEntries_.end());
-  std::string trailer = std::string(kMarker) + settingsName_ + "**" + ZipEntries(archive);
+  const std::string marker = PackageMarker();
+  std::string trailer = marker + settingsName_ + "**" + ZipEntries(archive);
   int64_t trailerSize = static_cast<int64_t>(trailer.size());
   if (trailerSize > PackageWindowSize)
     throw TPackageWriteError("the settings archive takes " + std::to_string(trailerSize) +
@@ -259,8 +261,8 @@ void PackageWriter::Write(const std::string& outputPath, IniDocument& settings,
   // earlier marker (even one running into the trailer) would lie in that window, zero bytes in front
   // of the trailer fill the window's head instead.
   int64_t head = PackageWindowSize - trailerSize;
-  std::string window = out.Tail(head) + trailer.substr(0, kMarker.size() - 1);
-  if (window.find(kMarker) != std::string::npos) out.Append(std::string(static_cast<size_t>(head), '\0'));
+  std::string window = out.Tail(head) + trailer.substr(0, marker.size() - 1);
+  if (window.find(marker) != std::string::npos) out.Append(std::string(static_cast<size_t>(head), '\0'));
   out.Append(trailer);
 
   if (progress) progress(files_.size(), files_.size(), settingsName_);

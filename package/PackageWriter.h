@@ -30,8 +30,6 @@ struct EmbeddedFile {
 // indexed by absolute offsets in the settings' "zippos" and "notzip" sections.
 class PackageWriter {
  public:
-  static constexpr std::string_view kMarker = "#tarnix#";
-
   // `settingsName` is the settings file's name in the trailer and inside its archive.
   explicit PackageWriter(std::string settingsName);
 

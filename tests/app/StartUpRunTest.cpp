@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "package/PackageWriter.h"
@@ -193,6 +194,38 @@ TEST_F(StartUpRunTest, UnsafeWorkingFolderIsReportedAndNothingIsUnpacked) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err.rfind("tarnix: ", 0), 0u) << result.err;
   EXPECT_TRUE(fs::is_empty(WorkingFolder()));
+}
+
+// The first copy took the guard; then someone made the working folder shared. A second copy,
+// with a package or without, must still end at once and silently.
+TEST_F(StartUpRunTest, SecondCopyEndsEvenWithARefusedWorkingFolder) {
+  std::string saver = MakeSaver("test.scr");
+  ASSERT_TRUE(EnsurePrivateFolder(WorkingFolder()));
+  ProcessGuard firstCopy;
+  ASSERT_EQ(firstCopy.Acquire(WorkingFolder()), ProcessGuard::Result::Acquired);
+  fs::permissions(WorkingFolder(), fs::perms::all, fs::perm_options::replace);
+  for (const std::string& program : {saver, std::string(TARNIX_RUNTIME)}) {
+    ChildResult result = Run(program, {"/s"});
+    EXPECT_EQ(result.exitCode, 0) << program;
+    EXPECT_EQ(result.out, "") << program;
+    EXPECT_EQ(result.err, "") << program;
+  }
+}
+
+// The runtime's own bytes never hold the package marker, so a runtime without a package (here a
+// stripped copy, where the marker text would land near its end) runs as a plain program.
+TEST_F(StartUpRunTest, RuntimeWithoutPackageRunsPlain) {
+  const std::string runtime = ReadFileBytes(TARNIX_RUNTIME).value();
+  const std::string marker = std::string(1, '#') + "tarnix" + "#";
+  EXPECT_EQ(runtime.find(marker), std::string::npos);
+  const std::string stripped = (root_ / "out" / "stripped.scr").string();
+  fs::copy_file(TARNIX_RUNTIME, stripped);
+  ASSERT_EQ(std::system(("strip '" + stripped + "'").c_str()), 0);
+  EXPECT_EQ(ReadFileBytes(stripped).value().find(marker), std::string::npos);
+  WriteFileAtomically((root_ / "out" / "stripped.002").string(), "[Set]\nScrName=Plain\n");
+  ChildResult result = Run(stripped, {"/a", "0"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "");
 }
 
 TEST_F(StartUpRunTest, HelpAndVersionPrintAndEnd) {
