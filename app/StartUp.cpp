@@ -10,6 +10,7 @@
 #include "package/UserPreferences.h"
 #include "toolkit/base/ProcessGuard.h"
 #include "toolkit/base/Random.h"
+#include "toolkit/base/WorkingFolder.h"
 
 namespace tarnix {
 namespace {
@@ -90,9 +91,9 @@ int RunTarnix(const std::vector<std::string>& arguments, std::ostream& out) {
   ShutDown shutDown;
   try {
     InitFolders();
-    // A second copy ends at once and silently. Without a usable working folder there is nothing
-    // to lock; the package step then reports the folder.
-    if (!TempFolder.empty() && guard.Acquire(TempFolder) == ProcessGuard::Result::AlreadyRunning) return 0;
+    // A second copy ends at once and silently, also when the working folder is refused (the
+    // guard then needs no folder; the package step reports the folder).
+    if (guard.Acquire(PrivateWorkingFolderPath()) == ProcessGuard::Result::AlreadyRunning) return 0;
     ParseCommandLine(ProgramFile, arguments);
     OpenPackage();
     LoadSettings();

@@ -49,10 +49,20 @@ TEST(ProcessGuard, EmptyingTheWorkingFolderKeepsTheLock) {
   EXPECT_EQ(second.Acquire(dir.Folder()), ProcessGuard::Result::AlreadyRunning);
 }
 
-TEST(ProcessGuard, UnusableFolderFails) {
+// A working folder that is missing, or that became unsafe after the first copy took the lock,
+// holds no lock file of the later copy; the guard still turns the second copy away.
+TEST(ProcessGuard, UnusableFolderStillGuards) {
   ScratchFolder dir;
-  ProcessGuard guard;
-  EXPECT_EQ(guard.Acquire(dir.Folder() + "missing/"), ProcessGuard::Result::Failed);
+  for (const std::string& folder : {dir.Folder() + "missing/parent/", dir.Folder()}) {
+    SCOPED_TRACE(folder);
+    ProcessGuard first;
+    ASSERT_EQ(first.Acquire(folder), ProcessGuard::Result::Acquired);
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);  // others may write
+    ProcessGuard second;
+    EXPECT_EQ(second.Acquire(folder), ProcessGuard::Result::AlreadyRunning);
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing"));
 }
 
 }  // namespace
