@@ -38,6 +38,12 @@ void TAnimateThread::Join() {
   if (thread_.joinable()) thread_.join();
 }
 
+void TAnimateThread::Orphan() {
+  ++orphans_;
+  orphaned_.store(true);
+  Terminate();
+}
+
 bool TAnimateThread::EndReached() const {
   return Control.Reverse() ? Control.Progress() == 0 : Control.Progress() == 100;
 }
@@ -58,6 +64,8 @@ void TAnimateThread::Execute(TThreadPriority priority) {
     try {
       const uint32_t t0 = clock.Ticks();
       loop.Synchronize([this] { Control.WorkerStep(*this); });
+      // Ended or destroyed by a handler of that step: the control may be gone.
+      if (Terminated()) break;
       const uint32_t elapsed = clock.Ticks() - t0;
       const uint16_t delay = Control.Delay();
       if (EndReached())
@@ -68,9 +76,18 @@ void TAnimateThread::Execute(TThreadPriority priority) {
       // A failing step is skipped; the next one may well succeed.
     }
   }
-  try {
-    loop.Synchronize([this] { Control.WorkerFinished(*this); });
-  } catch (...) {
+  if (!orphaned_.load()) {
+    try {
+      loop.Synchronize([this] { Control.WorkerFinished(*this); });
+    } catch (...) {
+    }
+  }
+  if (orphaned_.load()) {
+    // Nobody owns or joins this object any more.
+    thread_.detach();
+    delete this;
+    --orphans_;
+    return;
   }
   ended_.store(true);
   // The control may join and free this object as soon as it sees Ended(): only the loop is touched.

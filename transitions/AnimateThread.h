@@ -28,6 +28,13 @@ class TAnimateThread {
   bool Ended() const { return ended_.load(); }
   void Join();
 
+  // The control was destroyed from inside one of this thread's calls to the UI thread and no
+  // longer owns it: the thread touches neither the control nor the loop again, and frees itself
+  // once that call has returned. UI thread only, during that call.
+  void Orphan();
+  // Threads orphaned and not yet ended, so that whoever ends the event loop can wait for them.
+  static int OrphansRunning() { return orphans_.load(); }
+
  private:
   void Execute(TThreadPriority priority);
   bool EndReached() const;
@@ -35,6 +42,8 @@ class TAnimateThread {
 
   std::atomic<bool> terminated_{false};
   std::atomic<bool> ended_{false};
+  std::atomic<bool> orphaned_{false};
+  static inline std::atomic<int> orphans_{0};
   std::mutex mutex_;
   std::condition_variable wake_;
   std::thread thread_;

@@ -17,6 +17,17 @@ TCustomTarnixscreen::TCustomTarnixscreen(EventLoop& loop, Window* parent) : Grap
 
 TCustomTarnixscreen::~TCustomTarnixscreen() {
   BeginDestroy();
+  *FAlive = false;
+  FWorkerThread = nullptr;
+  // Destroyed from inside a worker's own call (a handler): that worker waits for the call to
+  // return, so it cannot be waited for here. It is told the control is gone and frees itself.
+  if (FServing) {
+    const auto serving = std::find_if(FWorkers.begin(), FWorkers.end(), [this](const auto& w) { return w.get() == FServing; });
+    if (serving != FWorkers.end()) {
+      serving->release()->Orphan();
+      FWorkers.erase(serving);
+    }
+  }
   EndWorkers();
   FPicture.SetOnChange({});
   FBgPicture.SetOnChange({});
@@ -121,15 +132,18 @@ void TCustomTarnixscreen::Animate() {
     return;
   }
   Clock& clock = Loop().GetClock();
+  const std::shared_ptr<bool> alive = FAlive;
   bool done = false;
   do {
     const uint32_t t0 = clock.Ticks();
     NextFrame();
+    if (!*alive) return;  // a handler destroyed the control
     done = Reverse() ? Progress() == 0 : Progress() == 100;
     if (done) break;
     // Keep the UI alive until the frame's time is over; Stop, Manual and input may arrive here.
     for (;;) {
       Loop().ProcessMessages();
+      if (!*alive) return;
       const uint32_t elapsed = clock.Ticks() - t0;
       if (elapsed > Delay() || !FBusy || Manual() || Stopping()) break;
       Loop().WaitMessage(Delay() + 1 - elapsed);
@@ -141,16 +155,23 @@ void TCustomTarnixscreen::Animate() {
 
 void TCustomTarnixscreen::WorkerStep(TAnimateThread& worker) {
   if (FWorkerThread != &worker) return;
-  FInWorkerStep = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{FInWorkerStep};
-  NextFrame();
+  ServeWorker(worker, [this] { NextFrame(); });
 }
 
 void TCustomTarnixscreen::WorkerFinished(TAnimateThread& worker) {
-  if (FWorkerThread == &worker) TransitionFinished();
+  if (FWorkerThread == &worker) ServeWorker(worker, [this] { TransitionFinished(); });
+}
+
+void TCustomTarnixscreen::ServeWorker(TAnimateThread& worker, const std::function<void()>& call) {
+  const std::shared_ptr<bool> alive = FAlive;
+  FServing = &worker;
+  try {
+    call();
+  } catch (...) {
+    if (*alive) FServing = nullptr;
+    throw;
+  }
+  if (*alive) FServing = nullptr;
 }
 
 void TCustomTarnixscreen::TransitionFinished() {
@@ -168,7 +189,7 @@ void TCustomTarnixscreen::Stop() {
     std::atomic<bool>& flag;
     ~Reset() { flag.store(false, std::memory_order_relaxed); }
   } reset{FStopping};
-  if (FWorkerThread && !FInWorkerStep) {
+  if (FWorkerThread && FServing != FWorkerThread) {
     EndWorkers();
   } else {
     // Without a worker, or from inside the worker's own step (its handlers), where waiting for it

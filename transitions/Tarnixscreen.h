@@ -185,6 +185,8 @@ class TCustomTarnixscreen : public GraphicControl {
   // longer WorkerThread (its run ended early) neither steps nor finishes the transition again.
   void WorkerStep(TAnimateThread& worker);
   void WorkerFinished(TAnimateThread& worker);
+  // Runs a worker's call with FServing set to that worker.
+  void ServeWorker(TAnimateThread& worker, const std::function<void()>& call);
   // Asks every worker to end and waits for them, serving their calls to the UI thread.
   void EndWorkers();
   // Joins the workers whose threads have ended.
@@ -225,7 +227,12 @@ class TCustomTarnixscreen : public GraphicControl {
   // Worker objects outlive their runs (WorkerThread is none again) until their threads are
   // joined: at the next run, in Stop, or on destruction.
   std::vector<std::unique_ptr<TAnimateThread>> FWorkers;
-  bool FInWorkerStep = false;  // the UI thread is running a worker's step
+  // The worker whose step or end the UI thread is running now (none outside its calls). That
+  // worker waits for the call to return, so Stop and destruction must not wait for it.
+  TAnimateThread* FServing = nullptr;
+  // False once the control is destroyed; a routine that calls a handler keeps a copy to learn
+  // whether the handler destroyed the control, and then touches nothing of it.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 // The published control.

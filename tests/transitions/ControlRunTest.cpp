@@ -1,7 +1,9 @@
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "tests/transitions/ControlFixture.h"
+#include "transitions/AnimateThread.h"
 
 namespace tarnix::testing {
 namespace {
@@ -200,6 +202,35 @@ TEST_P(ControlRunTest, DestroyingARunningControlDoesNotComplete) {
   EXPECT_EQ(completed, 0);
   loop.ProcessMessages();
   EXPECT_TRUE(IsRectEmpty(window.InvalidArea()));
+}
+
+// A handler may destroy the control: from a frame's OnProgress in the middle of the run or from
+// OnComplete at its end. Neither may hang (a threaded run's worker is waiting for that handler) nor
+// touch the freed control; the worker of a threaded run frees itself once the handler returned.
+TEST_P(ControlRunTest, AHandlerMayDestroyTheControl) {
+  for (const bool inComplete : {false, true}) {
+    SCOPED_TRACE(inComplete ? "OnComplete" : "OnProgress");
+    auto screen = std::make_unique<TTarnixscreen>(loop, &window);
+    int frames = 0, completed = 0;
+    screen->SetThreaded(GetParam());
+    screen->SetStep(25);
+    screen->OnProgress = [&, inComplete](TCustomTarnixscreen& s) {
+      ++frames;
+      if (!inComplete && s.Progress() == 50) screen.reset();  // last: the handler itself goes too
+    };
+    screen->OnComplete = [&, inComplete](TCustomTarnixscreen&) {
+      ++completed;
+      if (inComplete) screen.reset();
+    };
+    const Picture p = SolidPicture(30, 30, kRed);
+    screen->SetPicture(&p);
+    screen->Execute();
+    loop.RunUntil([&] { return !screen; });
+    while (TAnimateThread::OrphansRunning() > 0) std::this_thread::yield();
+    EXPECT_EQ(frames, inComplete ? 4 : 2);
+    EXPECT_EQ(completed, inComplete ? 1 : 0);
+    loop.ProcessMessages();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Threaded, ControlRunTest, ::testing::Values(true));
