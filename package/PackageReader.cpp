@@ -5,17 +5,19 @@
 #include "platform/FileRoutines.h"
 #include "platform/SystemFolders.h"
 #include "platform/TextRoutines.h"
-#include "toolkit/base/FileBytes.h"
 #include "toolkit/base/ProgramPath.h"
 #include "toolkit/base/TextCase.h"
 #include "toolkit/base/WorkingFolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -23,6 +25,12 @@
 
 namespace tarnix {
 namespace {
+
+// What the working folder's file system keeps free whatever a package asks for.
+constexpr uint64_t kDiskMargin = uint64_t(64) << 20;
+// No real settings file (or other entry of the settings archive) comes anywhere near this; a
+// larger one is a decompression bomb.
+constexpr uint64_t kMaxSettingsEntryBytes = uint64_t(8) << 20;
 
 constexpr std::string_view kSeparator = "**";
 
@@ -59,11 +67,6 @@ struct FileCloser {
   }
 };
 
-void WriteNewFile(const std::string& path, std::string_view bytes) {
-  FileCloser file{CreateReplacing(path), path};
-  WriteAll(file.fd, bytes.data(), bytes.size(), path);
-  file.Close();
-}
 
 std::string WithSlash(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -96,24 +99,99 @@ bool StoredReadOnly(zip_t* zip, zip_uint64_t index) {
   return (attributes & 0x01) != 0;
 }
 
-void UnpackEntry(zip_t* zip, zip_uint64_t index, const std::string& target) {
+// Raises unless the working folder's file system keeps kDiskMargin free after `bytes` more. When
+// the free space cannot be told, the writes themselves report a full disk.
+void CheckRoom(const std::string& folder, uint64_t bytes, const std::string& what) {
+  struct statvfs fs{};
+  if (::statvfs(folder.c_str(), &fs) != 0) return;
+  const uint64_t free = uint64_t(fs.f_bavail) * uint64_t(fs.f_frsize);
+  if (free < kDiskMargin || free - kDiskMargin < bytes)
+    throw TPackageError("not enough free space in " + folder + " to unpack " + what + " (" + std::to_string(bytes) +
+                        " bytes)");
+}
+
+// Runs `write` on a new file at `target`; a failure part-way removes the file before it is raised.
+template <typename Write>
+void WriteWholeOrNothing(const std::string& target, Write write) {
+  FileCloser file{CreateReplacing(target), target};
+  try {
+    write(file.fd);
+    file.Close();
+  } catch (...) {
+    if (file.fd >= 0) ::close(std::exchange(file.fd, -1));
+    ::unlink(target.c_str());
+    throw;
+  }
+}
+
+// Unpacks one entry, never past the size the archive declares for it (more is a damaged archive)
+// and never past `limit`.
+void UnpackEntry(zip_t* zip, zip_uint64_t index, const std::string& target, uint64_t limit) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(zip, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+    throw TPackageError(std::string("damaged archive entry: ") + zip_strerror(zip));
+  if (stat.size > limit)
+    throw TPackageError("archive entry " + target + " is too large (" + std::to_string(stat.size) + " bytes)");
+  CheckRoom(ExtractFilePath(target), stat.size, target);
   ZipEntry entry(zip_fopen_index(zip, index, 0), zip_fclose);
   if (!entry) throw TPackageError(std::string("damaged archive entry: ") + zip_strerror(zip));
-  FileCloser file{CreateReplacing(target), target};
-  char buffer[65536];
-  for (;;) {
-    const zip_int64_t n = zip_fread(entry.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      const std::string why = zip_file_strerror(entry.get());
-      ::close(std::exchange(file.fd, -1));
-      ::unlink(target.c_str());  // leave no truncated file behind
-      throw TPackageError("damaged archive entry " + target + ": " + why);
+  WriteWholeOrNothing(target, [&](int fd) {
+    char buffer[65536];
+    for (uint64_t written = 0;;) {
+      // One byte more than declared is asked for, to see whether the entry runs on.
+      const uint64_t want = std::min<uint64_t>(sizeof buffer, stat.size - written + 1);
+      const zip_int64_t n = zip_fread(entry.get(), buffer, want);
+      if (n < 0) throw TPackageError("damaged archive entry " + target + ": " + zip_file_strerror(entry.get()));
+      if (n == 0) break;
+      written += uint64_t(n);
+      if (written > stat.size) throw TPackageError("damaged archive entry " + target + ": longer than declared");
+      WriteAll(fd, buffer, size_t(n), target);
     }
-    if (n == 0) break;
-    WriteAll(file.fd, buffer, size_t(n), target);
-  }
-  file.Close();
+  });
   ::chmod(target.c_str(), StoredReadOnly(zip, index) ? 0400 : 0600);
+}
+
+void WriteNewFile(const std::string& path, std::string_view bytes) {
+  WriteWholeOrNothing(path, [&](int fd) { WriteAll(fd, bytes.data(), bytes.size(), path); });
+}
+
+// Copies `size` bytes of PackageStream from `first` into a new file at `target`.
+void CopyBlock(int64_t first, uint64_t size, const std::string& target, const std::string& key) {
+  WriteWholeOrNothing(target, [&](int fd) {
+    PackageStream.clear();
+    PackageStream.seekg(first);
+    std::vector<char> buffer(65536);
+    for (uint64_t left = size; left > 0;) {
+      const std::streamsize chunk = std::streamsize(std::min<uint64_t>(left, buffer.size()));
+      if (!PackageStream.read(buffer.data(), chunk)) throw TPackageError("cannot read the block of " + key);
+      WriteAll(fd, buffer.data(), size_t(chunk), target);
+      left -= uint64_t(chunk);
+    }
+  });
+}
+
+// UnzipArchive with a bound on each entry's size.
+void UnzipBounded(const std::string& archivePath, const std::string& destFolder, uint64_t limit) {
+  const std::string dest = CheckedDestination(destFolder);
+  int error = 0;
+  ZipArchive zip(zip_open(archivePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error), zip_discard);
+  if (!zip) {
+    zip_error_t why;
+    zip_error_init_with_code(&why, error);
+    const std::string text = zip_error_strerror(&why);
+    zip_error_fini(&why);
+    throw TPackageError("cannot unpack " + archivePath + ": " + text);
+  }
+  const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* stored = zip_get_name(zip.get(), zip_uint64_t(i), 0);
+    if (!stored) throw TPackageError(std::string("damaged archive: ") + zip_strerror(zip.get()));
+    // Folders are not recreated: every entry lands in the folder under its bare name.
+    const std::string name = SafeFileName(stored);
+    if (name.empty()) continue;
+    UnpackEntry(zip.get(), zip_uint64_t(i), dest + name, limit);
+  }
 }
 
 }  // namespace
@@ -169,31 +247,14 @@ void OpenPackage() {
   if (name.empty()) throw TPackageError("the package names an unusable settings file: " + written);
   if (archive.empty()) throw TPackageError("the package's settings archive is empty");
   const std::string dest = CheckedDestination("");
+  CheckRoom(dest, archive.size(), name + "~");
   WriteNewFile(dest + name + "~", archive);
-  UnzipArchive(dest + name + "~", dest);
+  UnzipBounded(dest + name + "~", dest, kMaxSettingsEntryBytes);
   SettingsFilePath = dest + name;
 }
 
 void UnzipArchive(const std::string& archivePath, const std::string& destFolder) {
-  const std::string dest = CheckedDestination(destFolder);
-  int error = 0;
-  ZipArchive zip(zip_open(archivePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error), zip_discard);
-  if (!zip) {
-    zip_error_t why;
-    zip_error_init_with_code(&why, error);
-    const std::string text = zip_error_strerror(&why);
-    zip_error_fini(&why);
-    throw TPackageError("cannot unpack " + archivePath + ": " + text);
-  }
-  const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const char* stored = zip_get_name(zip.get(), zip_uint64_t(i), 0);
-    if (!stored) throw TPackageError(std::string("damaged archive: ") + zip_strerror(zip.get()));
-    // Folders are not recreated: every entry lands in the folder under its bare name.
-    const std::string name = SafeFileName(stored);
-    if (name.empty()) continue;
-    UnpackEntry(zip.get(), zip_uint64_t(i), dest + name);
-  }
+  UnzipBounded(archivePath, destFolder, UINT64_MAX);
 }
 
 void ExtractEmbeddedFile(const std::string& key, const std::string& targetPath, const std::string& destFolder) {
@@ -210,26 +271,16 @@ void ExtractEmbeddedFile(const std::string& key, const std::string& targetPath, 
   const int64_t size = PackageStream.tellg();
   if (int64_t(last) > size) throw TPackageError("the block of " + key + " runs past the end of the file");
 
+  // A raw block lands twice: as the block copy and as the file itself.
+  const bool raw = SettingsIni->ReadBool("notzip", key, false);
+  const uint64_t blockSize = uint64_t(last) - uint64_t(first);
+  CheckRoom(dest, raw ? 2 * blockSize : blockSize, targetPath);
   const std::string copy = targetPath + "~";
-  {
-    FileCloser file{CreateReplacing(copy), copy};
-    PackageStream.seekg(first);
-    std::vector<char> buffer(65536);
-    for (int64_t left = int64_t(last) - first; left > 0;) {
-      const std::streamsize chunk = std::streamsize(std::min<int64_t>(left, int64_t(buffer.size())));
-      if (!PackageStream.read(buffer.data(), chunk)) throw TPackageError("cannot read the block of " + key);
-      WriteAll(file.fd, buffer.data(), size_t(chunk), copy);
-      left -= chunk;
-    }
-    file.Close();
-  }
-  if (SettingsIni->ReadBool("notzip", key, false)) {
-    const auto bytes = ReadFileBytes(copy);
-    if (!bytes) throw TPackageError("cannot read " + copy);
-    WriteNewFile(targetPath, *bytes);
-  } else {
+  CopyBlock(first, blockSize, copy, key);
+  if (raw)
+    CopyBlock(first, blockSize, targetPath, key);
+  else
     UnzipArchive(copy, dest);
-  }
 }
 
 bool ExtractListedFile(std::string& path, const std::string& key) {
