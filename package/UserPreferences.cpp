@@ -73,9 +73,15 @@ void ReadUserPreferences() {
   }
 }
 
-void WriteUserPreferences() {
-  if (!PackagePresent) return;
-  auto key = PreferenceKey::Open(UserPreferenceKey(), true);
+bool WriteUserPreferences() {
+  if (!PackagePresent) return false;
+  std::optional<PreferenceKey> key;
+  try {
+    key = PreferenceKey::Open(UserPreferenceKey(), true);
+  } catch (const TPreferenceError&) {
+    // A store in which the key cannot be created is left alone; the settings file still holds the choices.
+  }
+  if (!key) return false;
   const TSaverSetting& s = SaverSetting;
   // One rewrite of the store for all twelve values.
   key->WriteDwords({
@@ -92,6 +98,7 @@ void WriteUserPreferences() {
       {"PlayMusic", s.PlayMusic},
       {"CaptionForceHide", !s.ForceHide},
   });
+  return true;
 }
 
 }  // namespace tarnix

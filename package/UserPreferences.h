@@ -11,7 +11,8 @@ std::string UserPreferenceKey();
 void ReadUserPreferences();
 
 // The settings dialog's writer: stores the twelve values the dialog owns from SaverSetting, creating the
-// key when missing. Only when a package is present. Raises TPreferenceError when the store cannot be saved.
-void WriteUserPreferences();
+// key when missing. Only when a package is present. A key that cannot be opened or created is skipped
+// (false); values that cannot be saved into an open key raise TPreferenceError.
+bool WriteUserPreferences();
 
 }  // namespace tarnix

@@ -16,6 +16,8 @@ packages=(
   webp-pixbuf-loader heif-gdk-pixbuf libavif-gdk-pixbuf librsvg2-common
   # windows and a virtual display for the demo and screenshots
   libsdl2-dev xvfb xauth
+  # the settings dialog, and the keys its test presses on a virtual display
+  libgtk-3-dev xdotool
   # HEIF test pictures are encoded with heif-enc
   libheif-examples
   # sample pictures and music for the demo saver

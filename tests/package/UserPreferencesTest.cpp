@@ -1,6 +1,7 @@
 #include "package/UserPreferences.h"
 
 #include "package/RunState.h"
+#include "tests/base/FileSizeLimit.h"
 #include "tests/package/PackageFixture.h"
 #include "toolkit/base/PreferenceStore.h"
 
@@ -98,7 +99,7 @@ TEST_F(Preferences, DialogWriterStoresTheTwelveValuesThatReadBack) {
   SaverSetting.BackgroundColor = RGB(1, 2, 3);
   SaverSetting.ImageSequence = 0;
   SaverSetting.MouseMove = true;
-  WriteUserPreferences();
+  EXPECT_TRUE(WriteUserPreferences());
   const auto key = PreferenceKey::Open(UserPreferenceKey(), false);
   ASSERT_TRUE(key);
   EXPECT_EQ(key->ReadDword("CaptionForceHide"), 0u);
@@ -146,13 +147,24 @@ TEST_F(Preferences, DialogWriterSavesTheStoreOnce) {
 
 TEST_F(Preferences, WithoutAPackageNothingIsWritten) {
   PackagePresent = false;
-  WriteUserPreferences();
+  EXPECT_FALSE(WriteUserPreferences());
   EXPECT_FALSE(std::filesystem::exists(DefaultPreferenceFile()));
 }
 
-TEST_F(Preferences, AStoreThatCannotBeSavedRaises) {
+TEST_F(Preferences, AKeyThatCannotBeCreatedIsSkipped) {
   testing::WriteBytes(dir_.Path() / "config", "not a folder");
-  EXPECT_THROW(WriteUserPreferences(), TPreferenceError);
+  EXPECT_FALSE(WriteUserPreferences());
+}
+
+TEST_F(Preferences, ValuesThatCannotBeSavedIntoTheKeyRaise) {
+  ASSERT_TRUE(WriteUserPreferences());
+  const std::string before = testing::ReadBytes(DefaultPreferenceFile());
+  SaverSetting.ImageInterval = 77;
+  {
+    testing::FileSizeLimit full(64);
+    EXPECT_THROW(WriteUserPreferences(), TPreferenceError);
+  }
+  EXPECT_EQ(testing::ReadBytes(DefaultPreferenceFile()), before);  // all or nothing
 }
 
 }  // namespace

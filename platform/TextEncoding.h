@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace tarnix {
+
+// True when `text` is well-formed UTF-8: no overlong forms, surrogates, code points past U+10FFFF or
+// NUL bytes.
+bool IsUtf8(std::string_view text);
+
+// `text` as UTF-8 for the screen. Settings and read-me files come from Windows-era tools as often as
+// from UTF-8 editors: well-formed UTF-8 stays as it is, anything else is read as Windows-1252 (its
+// five unassigned bytes become U+FFFD). NUL bytes are dropped either way.
+std::string DisplayText(std::string_view text);
+
+}  // namespace tarnix

@@ -1,0 +1,299 @@
+#include "show/ImageConfigFormModel.h"
+
+#include <algorithm>
+
+#include "package/MediaLists.h"
+#include "package/RunState.h"
+#include "package/UserPreferences.h"
+#include "platform/FileRoutines.h"
+#include "platform/ShellOpen.h"
+#include "platform/TextEncoding.h"
+#include "toolkit/base/FileBytes.h"
+
+namespace tarnix {
+
+// A value of the build (see show/CMakeLists.txt).
+const char* const MakerWebsite = TARNIX_MAKER_WEBSITE;
+
+namespace {
+
+TDialogPart Part(TPartKind kind, int32_t left, int32_t top, int32_t width, int32_t height, std::string caption = {}) {
+  TDialogPart part;
+  part.Kind = kind;
+  part.Left = left;
+  part.Top = top;
+  part.Width = width;
+  part.Height = height;
+  part.Caption = std::move(caption);
+  return part;
+}
+
+TDialogPart Labelled(TPartKind kind, int32_t left, int32_t top, std::string caption) {
+  return Part(kind, left, top, 0, 0, std::move(caption));
+}
+
+TDialogPart NumberBox(int32_t left, int32_t top, int32_t min, int32_t max) {
+  TDialogPart part = Part(TPartKind::NumberBox, left, top, 65, 20);
+  part.MinValue = min;
+  part.MaxValue = max;
+  part.Value = min;
+  return part;
+}
+
+// Plain text with one kind of line end, as the read-me box shows it.
+std::string ReadmeText(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r') text += bytes[i];
+    else if (i + 1 >= bytes.size() || bytes[i + 1] != '\n') text += '\n';
+  }
+  return DisplayText(text);
+}
+
+}  // namespace
+
+const std::vector<TNamedColor>& BackcolorNames() {
+  static const std::vector<TNamedColor> names = {
+      {"Black", RGB(0, 0, 0)},          {"Maroon", RGB(128, 0, 0)},    {"Green", RGB(0, 128, 0)},
+      {"Olive", RGB(128, 128, 0)},      {"Navy", RGB(0, 0, 128)},      {"Purple", RGB(128, 0, 128)},
+      {"Teal", RGB(0, 128, 128)},       {"Gray", RGB(128, 128, 128)},  {"Silver", RGB(192, 192, 192)},
+      {"Red", RGB(255, 0, 0)},          {"Lime", RGB(0, 255, 0)},      {"Yellow", RGB(255, 255, 0)},
+      {"Blue", RGB(0, 0, 255)},         {"Fuchsia", RGB(255, 0, 255)}, {"Aqua", RGB(0, 255, 255)},
+      {"White", RGB(255, 255, 255)},
+  };
+  return names;
+}
+
+TDistributeConfigModel::TDistributeConfigModel(TDialogServices services) : services_(std::move(services)) {
+  using K = TPartKind;
+  Shape1 = Part(K::Shape, 18, 14, 468, 60);
+  BannerImage = Part(K::Picture, 18, 14, 468, 60);
+  BannerImage.Visible = false;
+  title_label = Part(K::Label, 28, 24, 228, 26);
+  AuthorLabel = Labelled(K::Label, 419, 36, "");
+  WebsiteLabel = Labelled(K::Label, 370, 51, "");
+  WebsiteLabel.HandCursor = WebsiteLabel.LinkLook = true;
+  _Texttarnix = Labelled(K::Label, 30, 322, "- Powered by");
+  _TextWebsite = Labelled(K::Label, 95, 322, MakerWebsite);
+  _TextWebsite.Hint = MakerWebsite;
+  _TextWebsite.HandCursor = true;
+  PageControl1 = Part(K::Pages, 17, 85, 468, 220);
+  TabSheet1 = Labelled(K::Page, 0, 0, "Options");
+  TabSheet4 = Labelled(K::Page, 0, 0, "Exit Conditions");
+  TabSheet2 = Labelled(K::Page, 0, 0, "Readme");
+  _BtnOK = Part(K::Button, 319, 315, 73, 25, "&OK");
+  Button1 = Part(K::Button, 401, 315, 73, 25, "&Cancel");
+
+  FlatGroupBox1 = Part(K::Group, 20, 11, 161, 83, "Image Size");
+  OptimizationRadio = Labelled(K::Radio, 8, 20, "Optimization");
+  OriginalRadio = Labelled(K::Radio, 8, 39, "Original Size");
+  StretchRadio = Labelled(K::Radio, 8, 58, "Stretch to Screen");
+  FlatGroupBox2 = Part(K::Group, 20, 102, 161, 78, "Image Sequence");
+  NormalizeRadio = Labelled(K::Radio, 8, 19, "In Order");
+  RandomizeRadio = Labelled(K::Radio, 8, 36, "Shuffle");
+  IntelliRadio = Labelled(K::Radio, 8, 53, "Intelligent Random");
+  IntelliRadio.Hint = "Show all images in random order";
+  FlatGroupBox5 = Part(K::Group, 204, 11, 237, 103, "Transition Setting");
+  Label5 = Labelled(K::Label, 22, 23, "Background Color: ");
+  BackcolorCb = Part(K::ColorBox, 128, 19, 77, 22);
+  Label6 = Labelled(K::Label, 22, 51, "Redraw interval (sec):");
+  IntervalEdit = NumberBox(140, 47, 1, 1000);
+  Label7 = Labelled(K::Label, 22, 76, "Transition Speed:");
+  SpeedEdit = NumberBox(140, 73, 1, 5);
+  PlayMusicCheck = Part(K::Check, 216, 126, 141, 17, "Play background music");
+  CaptionCheck = Part(K::Check, 216, 146, 141, 17, "Show Image Caption");
+
+  FlatGroupBox6 = Part(K::Group, 20, 11, 255, 96, "Saver Exit Conditions");
+  MouseMoveCheck = Labelled(K::Check, 20, 21, "Mouse Move Event");
+  MousePressCheck = Labelled(K::Check, 20, 45, "Mouse Button Press");
+  KeyboardCheck = Labelled(K::Check, 20, 69, "Keyboard Button Press");
+  ShowCursorCheck = Labelled(K::Check, 32, 123, "Show mouse cursor && Ignore mouse events");
+  EscKeyCheck = Labelled(K::Check, 32, 148, "Exit only when press ESC key ");
+
+  memo1 = Part(K::Memo, 0, 0, 0, 0);
+}
+
+void TDistributeConfigModel::FormShow() {
+  TSaverSetting& s = SaverSetting;
+  ActivePage = 0;
+  AuthorLabel.Caption = DisplayText(s.Author);
+  WebsiteLabel.Caption = DisplayText(s.Website);
+  title_label.Caption = DisplayText(s.ScrName);
+  LoadReadme();
+
+  // A size or order outside the choices checks none of them.
+  OptimizationRadio.Checked = s.ImageSize == 0;
+  OriginalRadio.Checked = s.ImageSize == 1;
+  StretchRadio.Checked = s.ImageSize == 2;
+  NormalizeRadio.Checked = s.ImageSequence == 0;
+  RandomizeRadio.Checked = s.ImageSequence == 1;
+  IntelliRadio.Checked = s.ImageSequence == 2;
+
+  BackcolorCb.Value = int32_t(s.BackgroundColor);
+  // The number boxes hold values of their range only.
+  IntervalEdit.Value = std::clamp(s.ImageInterval, IntervalEdit.MinValue, IntervalEdit.MaxValue);
+  SpeedEdit.Value = std::clamp(s.EffectSpeed2, SpeedEdit.MinValue, SpeedEdit.MaxValue);
+
+  PlayMusicCheck.Enabled = !s.MusicList.empty();
+  PlayMusicCheck.Checked = false;
+  CaptionCheck.Enabled = s.Position != 0;
+  CaptionCheck.Checked = false;
+  if (!CaptionCheck.Enabled) {
+    CaptionList = SettingsIni ? SettingsIni->ReadSection("captions") : TStringList{};
+    CaptionCheck.Enabled = !CaptionList.empty();
+  }
+  if (CaptionCheck.Enabled) {
+    if (s.Position == 0) s.Position = 4;  // pictures with captions show them at the top of the screen
+    CaptionCheck.Checked = !s.ForceHide;
+  }
+  if (PlayMusicCheck.Enabled) PlayMusicCheck.Checked = s.PlayMusic;
+
+  MouseMoveCheck.Checked = s.MouseMove;
+  MousePressCheck.Checked = s.MousePress;
+  KeyboardCheck.Checked = s.KeyboardPress;
+  ShowCursorCheck.Checked = s.ShowCursor;
+  EscKeyCheck.Checked = s.OnlyEscKeyExit;
+  ShowCursorCheckClick();
+
+  _TextWebsite.Visible = _Texttarnix.Visible = !s.HideTarnixText;
+  if (s.NoUserSetting) {
+    TabSheet1.Visible = TabSheet4.Visible = false;
+    TabSheet2.Visible = !memo1.Caption.empty();
+    ActivePage = 2;
+  }
+  HintPause = 100;
+
+  WebsiteLabel.Hint = WebsiteLabel.Caption;
+  if (WebsiteLabel.Caption.starts_with("http://")) WebsiteLabel.Caption = WebsiteLabel.Caption.substr(7, 100);
+  const std::string email = DisplayText(s.ScrEmail);
+  if (!email.empty() && !s.Website.empty()) {
+    AuthorLabel.LinkLook = AuthorLabel.HandCursor = true;
+    AuthorLabel.Hint = "mailto:" + email;
+  } else if (!email.empty()) {
+    WebsiteLabel.Hint = "mailto:" + email;
+    WebsiteLabel.Caption = email;
+  } else if (s.Website.empty()) {
+    AuthorLabel.Top = WebsiteLabel.Top;
+  }
+  ShowBanner();
+}
+
+void TDistributeConfigModel::LoadReadme() {
+  memo1.Caption.clear();
+  try {
+    std::string path = "readme.txt";
+    const bool found = PackagePresent ? ResolveMediaPath(path) : FileExists(path = BuilderFolder + "readme.txt");
+    if (!found) return;
+    if (auto bytes = ReadFileBytes(path)) memo1.Caption = ReadmeText(*bytes);
+  } catch (const std::exception&) {
+    // A read-me that cannot be unpacked leaves the page empty.
+  }
+}
+
+void TDistributeConfigModel::ShowBanner() {
+  TSaverSetting& s = SaverSetting;
+  bool usable = false;
+  try {
+    usable = ResolveMediaPath(s.Build_BannerImage);
+  } catch (const std::exception&) {
+    // A banner that cannot be unpacked is left out.
+  }
+  if (!usable) return;
+  BannerImage.Visible = false;
+  if (!s.Build_UseBanner) return;
+  try {
+    BannerPicture.LoadFromFile(s.Build_BannerImage);
+  } catch (const std::exception&) {
+    BannerPicture.Clear();
+    return;  // the title and labels stay as they are
+  }
+  BannerInFront = s.Build_HideTitle;
+  BannerImage.Hint = DisplayText(s.Build_BannerTips);
+  BannerImage.Visible = true;
+  BannerImage.HandCursor = !s.Build_BannerURL.empty();
+}
+
+void TDistributeConfigModel::ShowCursorCheckClick() {
+  const bool enabled = !ShowCursorCheck.Checked && !EscKeyCheck.Checked;
+  MouseMoveCheck.Enabled = MousePressCheck.Enabled = KeyboardCheck.Enabled = enabled;
+}
+
+void TDistributeConfigModel::_BtnOKClick() {
+  TSaverSetting& s = SaverSetting;
+  s.MouseMove = MouseMoveCheck.Checked;
+  s.MousePress = MousePressCheck.Checked;
+  s.KeyboardPress = KeyboardCheck.Checked;
+  s.ShowCursor = ShowCursorCheck.Checked;
+  s.OnlyEscKeyExit = EscKeyCheck.Checked;
+  s.BackgroundColor = TColor(BackcolorCb.Value);
+  s.ImageInterval = IntervalEdit.Value;
+  if (OptimizationRadio.Checked) s.ImageSize = 0;
+  else if (OriginalRadio.Checked) s.ImageSize = 1;
+  else if (StretchRadio.Checked) s.ImageSize = 2;
+  s.ImageSequence = NormalizeRadio.Checked ? 0 : RandomizeRadio.Checked ? 1 : 2;
+  s.EffectSpeed2 = SpeedEdit.Value;
+  s.PlayMusic = PlayMusicCheck.Checked;
+  s.ForceHide = !CaptionCheck.Checked;
+  WriteSettings();
+  if (PackagePresent) {
+    try {
+      StorePreferences();
+    } catch (const std::exception& error) {
+      if (services_.ShowError) services_.ShowError(std::string("Your settings could not be stored: ") + error.what());
+      return;
+    }
+  }
+  closed_ = true;
+}
+
+void TDistributeConfigModel::StorePreferences() { WriteUserPreferences(); }
+
+void TDistributeConfigModel::Button1Click() { closed_ = true; }
+
+void TDistributeConfigModel::BannerImageClick() {
+  std::string url = SaverSetting.Build_BannerURL;
+  if (url.empty()) return;
+  if (url.find("://") == std::string::npos) url = "http://" + url;
+  OpenAddress(url);
+}
+
+void TDistributeConfigModel::_TextWebsiteClick(const TDialogPart& sender) { OpenAddress(sender.Hint); }
+
+void TDistributeConfigModel::OpenAddress(const std::string& text) {
+  if (const auto address = WebAddress(text); address && services_.OpenAddress) services_.OpenAddress(*address);
+}
+
+std::vector<TDialogPart*> TDistributeConfigModel::RadioGroup(const TDialogPart& radio) {
+  for (std::vector<TDialogPart*> group : {std::vector{&OptimizationRadio, &OriginalRadio, &StretchRadio},
+                                          std::vector{&NormalizeRadio, &RandomizeRadio, &IntelliRadio}})
+    if (std::find(group.begin(), group.end(), &radio) != group.end()) return group;
+  return {};
+}
+
+bool TDistributeConfigModel::IsExitBox(const TDialogPart& part) const {
+  for (const TDialogPart* box : {&MouseMoveCheck, &MousePressCheck, &KeyboardCheck, &ShowCursorCheck, &EscKeyCheck})
+    if (&part == box) return true;
+  return false;
+}
+
+void TDistributeConfigModel::SetChecked(TDialogPart& part, bool checked) {
+  part.Checked = checked;
+  if (part.Kind == TPartKind::Radio && checked)
+    for (TDialogPart* other : RadioGroup(part))
+      if (other != &part) other->Checked = false;
+  if (IsExitBox(part)) ShowCursorCheckClick();
+}
+
+void TDistributeConfigModel::Click(TDialogPart& part) {
+  if (!part.Enabled || !part.Visible) return;
+  if (part.Kind == TPartKind::Check) SetChecked(part, !part.Checked);
+  else if (part.Kind == TPartKind::Radio) SetChecked(part, true);
+  else if (&part == &BannerImage) BannerImageClick();
+  else if (&part == &WebsiteLabel || &part == &_TextWebsite || (&part == &AuthorLabel && AuthorLabel.LinkLook))
+    _TextWebsiteClick(part);
+  else if (&part == &_BtnOK) _BtnOKClick();
+  else if (&part == &Button1) Button1Click();
+}
+
+}  // namespace tarnix
