@@ -2,7 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/MainWindows.h"
-#include "app/ScreenSaverPassword.h"
+#include "show/ScreenSaverPassword.h"
 #include "app/StartUpError.h"
 #include "package/MediaLists.h"
 #include "package/PackageReader.h"

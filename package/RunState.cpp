@@ -16,7 +16,7 @@ std::string BuilderFolder;
 std::string SaverBaseName;
 std::string SettingsFilePath;
 std::string TempImageFile;
-int32_t MouseMoveAllowance = 20;
+int32_t MouseMoveCountdown = 20;
 std::ifstream PackageStream;
 std::unique_ptr<IniDocument> SettingsIni;
 TSaverSetting SaverSetting;
@@ -37,7 +37,7 @@ void ResetRunState() {
   SaverBaseName.clear();
   SettingsFilePath.clear();
   TempImageFile.clear();
-  MouseMoveAllowance = 20;
+  MouseMoveCountdown = 20;
   if (PackageStream.is_open()) PackageStream.close();
   PackageStream.clear();
   SettingsIni.reset();

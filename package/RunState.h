@@ -31,8 +31,8 @@ extern std::string SaverBaseName; // program file name without extension
 extern std::string SettingsFilePath;
 extern std::string TempImageFile; // ExeFolder + "tempimagefile"
 
-// Pixels the mouse may move before the full-screen show counts it as movement; set by InitPaths.
-extern int32_t MouseMoveAllowance;
+// Mouse-move messages the full-screen show still tolerates in its current 3-second period.
+extern int32_t MouseMoveCountdown;
 
 // The program's own file while a package is present, for copying embedded blocks out at any time.
 extern std::ifstream PackageStream;

@@ -163,7 +163,7 @@ EffectSet ParseEffectSet(std::string_view text) {
 }
 
 void InitPaths() {
-  MouseMoveAllowance = 20;
+  MouseMoveCountdown = 20;
   for (TStringList* list : {&CaptionList, &SaverSetting.PictureList, &SaverSetting.MusicList,
                             &SaverSetting.FlashList, &SaverSetting.VideoList, &SaverSetting.WebList})
     list->clear();

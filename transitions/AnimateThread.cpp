@@ -19,7 +19,10 @@ void ApplyPriority(TThreadPriority priority) {
 }  // namespace
 
 TAnimateThread::TAnimateThread(TCustomTarnixscreen& control, TThreadPriority priority)
-    : Control(control), thread_([this, priority] { Execute(priority); }) {}
+    : Control(control) {
+  control.Loop().GetClock().ThreadStarting();
+  thread_ = std::thread([this, priority] { Execute(priority); });
+}
 
 TAnimateThread::~TAnimateThread() {
   Terminate();
@@ -89,6 +92,7 @@ void TAnimateThread::Execute(TThreadPriority priority) {
     --orphans_;
     return;
   }
+  clock.ThreadEnded();
   ended_.store(true);
   // The control may join and free this object as soon as it sees Ended(): only the loop is touched.
   loop.Wake();

@@ -57,7 +57,7 @@ TEST_F(Settings, MissingFileGivesEveryDefault) {
   EXPECT_EQ(s.X, 10);
   EXPECT_FALSE(NoExitCondition());
   EXPECT_EQ(TempImageFile, dir_.Folder() + "bin/tempimagefile");
-  EXPECT_EQ(MouseMoveAllowance, 20);
+  EXPECT_EQ(MouseMoveCountdown, 20);
 }
 
 TEST_F(Settings, ValuesAreReadByTheKeyRules) {

@@ -7,6 +7,8 @@ namespace tarnix {
 namespace {
 
 std::atomic<uint32_t> g_state{0x2545F491u};
+std::atomic<bool> g_fixed{false};
+std::atomic<uint32_t> g_fixedSeed{0};
 
 // One step of a 32-bit LCG, then an output permutation (PCG's RXS-M-XS) so low bits are usable too.
 uint32_t Next() {
@@ -24,7 +26,17 @@ uint32_t Next() {
 uint32_t RandomState() { return g_state.load(std::memory_order_relaxed); }
 void SetRandomState(uint32_t state) { g_state.store(state, std::memory_order_relaxed); }
 
+void SetFixedSeed(uint32_t seed) {
+  g_fixedSeed.store(seed);
+  g_fixed.store(true);
+  SetRandomState(seed);
+}
+
 void Randomize() {
+  if (g_fixed.load()) {
+    SetRandomState(g_fixedSeed.load());
+    return;
+  }
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count() ^
                      std::chrono::system_clock::now().time_since_epoch().count();
   SetRandomState(uint32_t(ticks) ^ uint32_t(uint64_t(ticks) >> 32));

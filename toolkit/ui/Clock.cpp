@@ -1,5 +1,6 @@
 #include "toolkit/ui/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace tarnix {
@@ -19,5 +20,74 @@ Clock& SystemClock() {
 }
 
 void ManualClock::WaitFor(std::condition_variable&, std::unique_lock<std::mutex>&, uint32_t ms) { Advance(ms); }
+
+DrivenClock::DrivenClock(uint32_t start) : ticks_(start), driver_(std::this_thread::get_id()) {}
+
+void DrivenClock::WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint32_t ms) {
+  if (std::this_thread::get_id() == driver_) {
+    ticks_.fetch_add(ms);
+    return;
+  }
+  Waiter waiter{Ticks() + ms, &cv};
+  {
+    std::lock_guard guard(mutex_);
+    waiters_.push_back(&waiter);
+  }
+  changed_.notify_all();
+  // Set notifies cv; the short real timeout only covers a notification that came just before
+  // the wait began.
+  while (int32_t(Ticks() - waiter.Until) < 0) {
+    if (cv.wait_for(lock, std::chrono::milliseconds(1)) == std::cv_status::no_timeout) break;
+  }
+  {
+    std::lock_guard guard(mutex_);
+    std::erase(waiters_, &waiter);
+  }
+  changed_.notify_all();
+}
+
+void DrivenClock::ThreadStarting() {
+  std::lock_guard guard(mutex_);
+  ++threads_;
+}
+
+void DrivenClock::ThreadEnded() {
+  {
+    std::lock_guard guard(mutex_);
+    --threads_;
+  }
+  changed_.notify_all();
+}
+
+bool DrivenClock::IdleLocked() const {
+  const uint32_t now = Ticks();
+  const auto later = std::count_if(waiters_.begin(), waiters_.end(),
+                                   [now](const Waiter* w) { return int32_t(w->Until - now) > 0; });
+  return later >= threads_;
+}
+
+void DrivenClock::WaitUntilIdle(const std::function<bool()>& interrupted) {
+  std::unique_lock lock(mutex_);
+  while (!IdleLocked()) {
+    lock.unlock();
+    if (interrupted()) return;
+    lock.lock();
+    changed_.wait_for(lock, std::chrono::milliseconds(1));
+  }
+}
+
+uint32_t DrivenClock::NextWake() const {
+  std::lock_guard guard(mutex_);
+  uint32_t next = UINT32_MAX;
+  const uint32_t now = Ticks();
+  for (const Waiter* w : waiters_) next = std::min(next, w->Until - now);
+  return next == UINT32_MAX ? next : now + next;
+}
+
+void DrivenClock::Set(uint32_t ticks) {
+  std::lock_guard guard(mutex_);
+  ticks_.store(ticks);
+  for (Waiter* w : waiters_) w->Cv->notify_all();
+}
 
 }  // namespace tarnix

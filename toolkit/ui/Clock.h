@@ -2,7 +2,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace tarnix {
 
@@ -16,6 +19,10 @@ class Clock {
   // Blocks until cv is notified or until ms milliseconds of this clock have passed. It may return
   // early; callers re-check what they wait for.
   virtual void WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint32_t ms) = 0;
+  // A thread that paces itself by this clock announces its start (from the thread that creates
+  // it) and its end, so a clock driven frame by frame knows whom to wait for.
+  virtual void ThreadStarting() {}
+  virtual void ThreadEnded() {}
 };
 
 class RealClock final : public Clock {
@@ -41,6 +48,42 @@ class ManualClock final : public Clock {
 
  private:
   std::atomic<uint32_t> ticks_;
+};
+
+// A clock that moves only when its driver moves it, for rendering a show frame by frame as fast
+// as the machine allows. A wait on another thread blocks until the driver has moved the time to
+// its end (or the waiter is notified), so no thread runs ahead of the driver; the driver moves the
+// time only once every thread that paces itself by the clock waits for a later time. The run is
+// then the same, step for step, every time. The driver is the thread that creates the clock; a
+// wait on it moves the time itself, as on a ManualClock.
+class DrivenClock final : public Clock {
+ public:
+  explicit DrivenClock(uint32_t start = 0);
+  uint32_t Ticks() const override { return ticks_.load(); }
+  void WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint32_t ms) override;
+  void ThreadStarting() override;
+  void ThreadEnded() override;
+
+  // Driver: blocks until every announced thread waits for a time after now, or until
+  // interrupted() holds (checked at least every millisecond).
+  void WaitUntilIdle(const std::function<bool()>& interrupted);
+  // The earliest time a waiting thread wakes at; UINT32_MAX when none waits.
+  uint32_t NextWake() const;
+  // Driver: moves the time to `ticks` and wakes the waits that end by then.
+  void Set(uint32_t ticks);
+
+ private:
+  struct Waiter {
+    uint32_t Until;
+    std::condition_variable* Cv;
+  };
+  bool IdleLocked() const;
+  std::atomic<uint32_t> ticks_;
+  const std::thread::id driver_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Waiter*> waiters_;
+  int threads_ = 0;
 };
 
 }  // namespace tarnix

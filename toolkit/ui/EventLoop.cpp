@@ -93,6 +93,14 @@ void EventLoop::ProcessMessages() {
 
 bool EventLoop::PendingLocked() const { return !calls_.empty() || !input_.empty() || quit_ || wakeRequested_; }
 
+bool EventLoop::HasPendingWork() const {
+  {
+    std::lock_guard lock(mutex_);
+    if (!calls_.empty() || !input_.empty() || quit_) return true;
+  }
+  return HasInvalidWindow();
+}
+
 bool EventLoop::HasInvalidWindow() const {
   return std::any_of(windows_.begin(), windows_.end(), [](const Window* w) { return !IsRectEmpty(w->InvalidArea()); });
 }

@@ -67,6 +67,12 @@ class EventLoop {
   using MessageHook = std::function<void(Window& window, const InputEvent& event, bool& Handled)>;
   void SetMessageHook(MessageHook hook) { hook_ = std::move(hook); }
 
+  // Milliseconds until the next timer is due (0 when one is due now); UINT32_MAX when no timer
+  // will fire.
+  uint32_t MsToNextTimer() const;
+  // A call, an input message, a quit request or a paint waits to be handled (a bare Wake is none).
+  bool HasPendingWork() const;
+
  private:
   friend class Timer;
   friend class Window;
@@ -84,7 +90,6 @@ class EventLoop {
   void Notify();                         // wakes the UI thread; mutex_ held
   bool PendingLocked() const;            // a call, input or quit request waits
   bool HasInvalidWindow() const;
-  uint32_t MsToNextTimer() const;        // UINT32_MAX when no timer will fire
   void DispatchInput();
   void FireTimers();
   void PaintWindows();

@@ -1,4 +1,4 @@
-// A stand-in for the installed password module: answers with the window it was given, and -2
+// A stand-in for the installed password module. The change call answers with the window it was given, and -2
 // when the saver's name is not the one the call contract fixes. When TARNIX_TEST_LOCK_FILE names
 // the single-copy lock, it also prints whether the lock is held while the saver runs.
 #include <fcntl.h>
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 extern "C" int32_t PwdChangePasswordA(const char* name, uint32_t window, uint32_t, uint32_t) {
   if (const char* lock = std::getenv("TARNIX_TEST_LOCK_FILE")) {
@@ -20,4 +21,13 @@ extern "C" int32_t PwdChangePasswordA(const char* name, uint32_t window, uint32_
     std::fflush(stdout);
   }
   return std::strcmp(name, "SCRSAVE") == 0 ? static_cast<int32_t>(window) : -2;
+}
+
+// Accepts the password unless TARNIX_TEST_PASSWORD_REFUSED is set; counts its calls in
+// TARNIX_TEST_PASSWORD_CALLS.
+extern "C" int32_t VerifyScreenSavePwd(uint32_t window) {
+  const char* calls = std::getenv("TARNIX_TEST_PASSWORD_CALLS");
+  const int count = calls ? std::atoi(calls) : 0;
+  setenv("TARNIX_TEST_PASSWORD_CALLS", std::to_string(count + 1).c_str(), 1);
+  return std::getenv("TARNIX_TEST_PASSWORD_REFUSED") ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-#include "app/ScreenSaverPassword.h"
+#include "show/ScreenSaverPassword.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

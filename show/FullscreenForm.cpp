@@ -1,0 +1,158 @@
+#include "show/FullscreenForm.h"
+
+#include "music/MusicModule.h"
+#include "package/RunState.h"
+#include "platform/WindowRoutines.h"
+#include "show/MultiScreenForm.h"
+#include "show/ScreenSaverPassword.h"
+#include "toolkit/gfx/Canvas.h"
+#include "toolkit/base/Random.h"
+#include "toolkit/ui/EventLoop.h"
+
+namespace tarnix {
+
+namespace {
+constexpr int32_t kMouseMovesTolerated = 20;
+
+template <class F>
+void Swallowing(F&& f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
+bool Contains(const Rect& outer, const Rect& inner) {
+  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+         inner.Bottom <= outer.Bottom;
+}
+}  // namespace
+
+TFullscreenForm::TFullscreenForm(Display& display)
+    : TForm(display.CreateTopWindow({display.Monitors().front(), true, {}})),
+      MouseTimer(Loop(), [this] { MouseTimerTimer(); }, 3000),
+      display_(display) {
+  Randomize();
+  MouseMoveCountdown = kMouseMovesTolerated;
+  Window().SetOnPaint([this](Bitmap& surface, const Rect& area) { FillRect(surface, area, 0); });
+  Window().OnCloseRequest = [this] { TryExit(); };
+}
+
+TFullscreenForm::~TFullscreenForm() {
+  if (!closed_) Swallowing([this] { FormClose(); });
+  Loop().SetMessageHook(nullptr);
+  if (MirrorSource == this) MirrorSource = nullptr;
+}
+
+void TFullscreenForm::FormShow() {
+  Loop().SetMessageHook([this](tarnix::Window& target, const InputEvent& msg, bool& handled) {
+    ApplicationEvents1Message(target, msg, handled);
+  });
+  SetScreenSaverRunning(false, !SaverSetting.ShowCursor);
+  const std::vector<Rect> monitors = display_.Monitors();
+  if (monitors.size() == 1 || SaverSetting.ImageSameMonitor) {
+    // Maximized on the monitor that holds the window; every other monitor gets a cover.
+    Rect own = monitors.front();
+    for (const Rect& m : monitors)
+      if (Contains(m, Window().Bounds())) own = m;
+    Window().SetBounds(own);
+    Window().Show();
+    if (monitors.size() > 1) {
+      MirrorSource = this;
+      CreateCoverWindows();
+    }
+  } else {
+    Window().SetBounds({0, 0, TotalMonitorWidth(), RectHeight(monitors.front())});
+    Window().Show();
+  }
+  SetTopMost(Window(), true);
+  StartMusic();
+  if (Runner)
+    Runner->ShowControl.Execute();
+  else
+    Runner = std::make_unique<TRunTarnixscreen>(*this, false);
+  Runner->ShowControl.Invalidate();
+}
+
+void TFullscreenForm::ApplicationEvents1Message(tarnix::Window&, const InputEvent& Msg, bool& Handled) {
+  if (!Window().Showing() || closed_) return;
+  const TSaverSetting& s = SaverSetting;
+  switch (Msg.Kind) {
+    case InputKind::KeyDown:
+      if (s.OnlyEscKeyExit) {
+        if (Msg.Key == kKeyEscape) TryExit();
+      } else if (s.ShowCursor || s.KeyboardPress || NoExitCondition()) {
+        TryExit();
+      }
+      break;
+    case InputKind::MouseMove:
+      if (s.ShowCursor || s.OnlyEscKeyExit || !s.MouseMove) break;
+      if (MouseMoveCountdown > 0)
+        --MouseMoveCountdown;
+      else
+        TryExit();
+      break;
+    case InputKind::MouseDown:
+      if (Msg.Button != MouseButton::Left && Msg.Button != MouseButton::Right) break;
+      if (s.ShowCursor || s.OnlyEscKeyExit || !s.MousePress) break;
+      TryExit();
+      Handled = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void TFullscreenForm::MouseTimerTimer() { MouseMoveCountdown = kMouseMovesTolerated; }
+
+void TFullscreenForm::TryExit() {
+  if (closed_) return;
+  SetTopMost(Window(), false);
+  display_.ShowCursor(true);
+  if (VerifyScreenSaverPassword(Window(), true))
+    Close();
+  else
+    SetTopMost(Window(), true);
+  if (!SaverSetting.ShowCursor) display_.ShowCursor(false);
+  MouseMoveCountdown = kMouseMovesTolerated;
+}
+
+void TFullscreenForm::Close() {
+  if (closed_) return;
+  closed_ = true;
+  Swallowing([this] { FormClose(); });
+  Window().Hide();
+  if (OnClosed) OnClosed();
+}
+
+void TFullscreenForm::FormClose() {
+  const bool showMode = RunMode == 3 || RunAsExe;
+  Swallowing([] { SetScreenSaverRunning(true, true); });
+  if (showMode) Swallowing([this] { Window().Hide(); });
+  Swallowing([] { StopAllPlayers(true); });
+  Swallowing([this] {
+    if (!Runner) return;
+    Runner->PictureTimer.SetEnabled(false);
+    Runner->ShowControl.Stop();
+  });
+  FreeCoverWindows();
+  if (showMode) Runner.reset();
+}
+
+void TFullscreenForm::CreateCoverWindows() {
+  const std::vector<Rect> monitors = display_.Monitors();
+  if (monitors.empty() || !CoverWindows.empty()) return;
+  for (const Rect& m : monitors) {
+    if (m == Window().Bounds()) continue;
+    auto cover = std::make_unique<TMultiScreenForm>(display_, m);
+    cover->Window().Show();
+    SetTopMost(cover->Window(), true);
+    CoverWindows.push_back(std::move(cover));
+  }
+}
+
+void TFullscreenForm::FreeCoverWindows() {
+  Swallowing([] { CoverWindows.clear(); });
+}
+
+}  // namespace tarnix

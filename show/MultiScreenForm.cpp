@@ -1,0 +1,29 @@
+#include "show/MultiScreenForm.h"
+
+#include "package/RunState.h"
+#include "platform/WindowRoutines.h"
+#include "show/FullscreenForm.h"
+#include "toolkit/gfx/Canvas.h"
+
+namespace tarnix {
+
+TFullscreenForm* MirrorSource = nullptr;
+std::vector<std::unique_ptr<TMultiScreenForm>> CoverWindows;
+
+TMultiScreenForm::TMultiScreenForm(Display& display, const Rect& monitor)
+    : TForm(display.CreateTopWindow({monitor, true, {}})), Timer1(Loop(), [this] { Timer1Timer(); }, 25) {
+  Window().SetOnPaint([this](Bitmap& surface, const Rect&) {
+    FillRect(surface, Window().ClientRect(), 0);
+    if (MirrorSource && SaverSetting.ImageSameMonitor) {
+      const Bitmap& source = MirrorSource->Window().Surface();
+      if (!source.Empty()) StretchDraw(surface, Window().ClientRect(), source);
+    }
+  });
+}
+
+void TMultiScreenForm::Timer1Timer() {
+  // The copy itself is the paint; failures there are the loop's to swallow.
+  if (SaverSetting.ImageSameMonitor) Window().InvalidateAll();
+}
+
+}  // namespace tarnix

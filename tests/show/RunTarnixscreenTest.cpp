@@ -1,0 +1,195 @@
+#include "show/RunTarnixscreen.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/gfx/PixelAccess.h"
+#include "tests/show/ShowFixture.h"
+
+namespace tarnix::testing {
+namespace {
+
+using RunnerTest = ShowTest;
+
+// Every picture without animation unless a test asks for styles, so completions come at once.
+const std::string kNoEffects = "[Set]\nuseeffects=\nImageInterval=3\n";
+
+struct OrderCase {
+  int Sequence;
+  std::vector<int32_t> Expected;
+};
+
+class RunnerOrderTest : public ShowTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(RunnerOrderTest, ListOrdersRepeatEveryPass) {
+  Settings(kNoEffects + "ImageSequence=" + std::to_string(GetParam().Sequence) + "\n");
+  Pictures({"a.png", "b.png", "c.png"});
+  StartShow();
+  RunUntilShown(6);
+  EXPECT_EQ(ShownIndices(), GetParam().Expected);
+}
+
+// "Intelligent Random" shuffles the list once at start-up; the runner walks it in order.
+INSTANTIATE_TEST_SUITE_P(Orders, RunnerOrderTest,
+                         ::testing::Values(OrderCase{0, {0, 1, 2, 0, 1, 2}}, OrderCase{2, {0, 1, 2, 0, 1, 2}}));
+
+TEST_F(RunnerTest, ShuffleNeverRepeatsAPictureUnlessThereIsOnlyOne) {
+  Settings(kNoEffects + "ImageSequence=1\n");
+  Pictures({"a.png", "b.png"});
+  StartShow();
+  RunUntilShown(20);
+  ASSERT_EQ(shown_.size(), 20u);
+  for (size_t i = 1; i < shown_.size(); ++i) EXPECT_NE(shown_[i].Index, shown_[i - 1].Index);
+
+  shown_.clear();
+  form_.reset();
+  Settings("[Set]\nImageSequence=1\nuseeffects=5,6,7,\nImageInterval=1\n");
+  Pictures({"a.png"});
+  StartShow();
+  RunUntilShown(5);
+  ASSERT_EQ(shown_.size(), 5u);
+  for (const Shown& s : shown_) {
+    EXPECT_EQ(s.Index, 0);
+    EXPECT_TRUE(s.Style >= 5 && s.Style <= 7) << int(s.Style);
+  }
+}
+
+TEST_F(RunnerTest, SplashComesOnceAtOnceWithoutCaptionThenTheList) {
+  const std::string splash = PictureFile("splash.png", 0x808080);
+  Settings("[Set]\nuseeffects=5,\nImageInterval=4\nImageSequence=0\nShowSplash=1\nSplashImage=" + splash +
+           "\n[Caption]\nPosition=3\n");
+  Pictures({"a.png", "b.png"});
+  StartShow();
+  RunUntilShown(4);
+  ASSERT_EQ(shown_.size(), 4u);
+  EXPECT_EQ(shown_[0].Index, -1);
+  EXPECT_EQ(shown_[0].Style, 0);
+  EXPECT_EQ(shown_[0].Caption, "");
+  EXPECT_EQ(shown_[0].At, 100u);  // the first tick, without animation
+  EXPECT_EQ(shown_[1].Index, 0);
+  EXPECT_EQ(shown_[1].Caption, "a");
+  EXPECT_GE(shown_[1].At - shown_[0].At, 4000u);  // the splash stays the interval
+  EXPECT_EQ(shown_[2].Index, 1);
+  EXPECT_EQ(shown_[3].Index, 0);
+}
+
+TEST_F(RunnerTest, EmptyListShowsOnlyTheBackground) {
+  const std::string splash = PictureFile("splash.png", 0x808080);
+  Settings(kNoEffects + "ShowSplash=1\nSplashImage=" + splash + "\n");
+  StartShow();
+  RunFor(20000);
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_TRUE(form_->Runner->FirstCycle);
+  const Bitmap& screen = form_->Window().Surface();
+  EXPECT_EQ(PixelAt(screen, screen.Width() / 2, screen.Height() / 2), TColor(0));
+}
+
+TEST_F(RunnerTest, PictureEffectsAndIntervalsOverrideTheSettings) {
+  Settings("[Set]\nuseeffects=5,\nImageInterval=3\nImageSequence=0\n"
+           "[effects]\na.png=0,\nb.png=9,\n[intervals]\na.png=5\nc.png=soon\n");
+  Pictures({"a.png", "b.png", "c.png"});
+  StartShow();
+  RunUntilShown(4);
+  ASSERT_EQ(shown_.size(), 4u);
+  EXPECT_EQ(shown_[0].Style, 0);  // only 0 in its set: shown at once, no endless draw
+  EXPECT_EQ(shown_[1].Style, 9);
+  EXPECT_EQ(shown_[2].Style, 5);
+  // a.png stays its own 5 s; the next picture's transition starts only then.
+  EXPECT_GE(shown_[1].At - shown_[0].At, 5000u);
+  EXPECT_LT(shown_[1].At - shown_[0].At, 5000u + 2000u);
+  // "soon" is no number: c.png stays the general 3 s, like b.png.
+  EXPECT_GE(shown_[3].At - shown_[2].At, 3000u);
+  EXPECT_LT(shown_[3].At - shown_[2].At, 4000u);
+}
+
+TEST_F(RunnerTest, IntervalZeroKeepsThePictureForGood) {
+  Settings("[Set]\nuseeffects=\nImageInterval=0\nImageSequence=0\n");
+  Pictures({"a.png", "b.png"});
+  StartShow();
+  RunFor(60000);
+  EXPECT_EQ(ShownIndices(), std::vector<int32_t>{0});
+}
+
+struct CaptionCase {
+  std::string Ini;
+  bool Preview;
+  std::string ExpectA, ExpectB;
+};
+
+class RunnerCaptionTest : public ShowTest, public ::testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(RunnerCaptionTest, CaptionFromTheCaptionsSectionOrTheFileName) {
+  Settings(kNoEffects + "ImageSequence=0\n" + GetParam().Ini);
+  Pictures({"a.png", "b.png"});
+  if (GetParam().Preview) {
+    TForm form(display_.CreateTopWindow({{0, 0, 160, 120}, true, {}}));
+    TRunTarnixscreen runner(form, true);
+    RunDriven(loop_, clock_, 60000, [&] { return runner.CurrentIndex == 1; });
+    EXPECT_EQ(runner.ShowControl.CaptionText, GetParam().ExpectB);
+    return;
+  }
+  StartShow();
+  RunUntilShown(2);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].Caption, GetParam().ExpectA);
+  EXPECT_EQ(shown_[1].Caption, GetParam().ExpectB);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, RunnerCaptionTest,
+    ::testing::Values(CaptionCase{"[Caption]\nPosition=3\n[captions]\na.png=Summer\n", false, "Summer", "b"},
+                      CaptionCase{"[Caption]\nPosition=3\nForceHide=1\n[captions]\na.png=Summer\n", false, "", ""},
+                      CaptionCase{"[Caption]\nPosition=0\n[captions]\na.png=Summer\n", false, "", ""},
+                      CaptionCase{"[Caption]\nPosition=3\n", true, "", ""}));
+
+TEST_F(RunnerTest, ClearOldImageStartsEachTransitionFromTheBackground) {
+  for (bool clear : {false, true}) {
+    SCOPED_TRACE(clear);
+    shown_.clear();
+    form_.reset();
+    Settings(std::string("[Set]\nuseeffects=1,\nImageSequence=0\nImageSize=2\nBackgroundColor=0\nClearOldImage=") +
+             (clear ? "1" : "0") + "\n");
+    Pictures({"a.png", "b.png"});
+    StartShow();
+    RunUntilShown(1);
+    // The first frame of the second transition starts from the snapshot of what was shown.
+    TColor first = 0;
+    bool seen = false;
+    form_->Runner->ShowControl.OnBeforeNewFrame = [&](TCustomTarnixscreen&, const Bitmap&, Bitmap& screen) {
+      if (!seen) first = PixelAt(screen, screen.Width() / 2, screen.Height() / 2);
+      seen = true;
+    };
+    RunUntilShown(2);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(first, clear ? TColor(0) : TColor(0x0000FF));
+  }
+}
+
+TEST_F(RunnerTest, UnusableEntriesAreSkippedUntilOneCanBeShown) {
+  Settings(kNoEffects + "ImageSequence=0\n");
+  Pictures({"a.png", "b.png"});
+  SaverSetting.PictureList.insert(SaverSetting.PictureList.begin(), dir_.Folder() + "missing.png");
+  WriteBytes(dir_.Folder() + "broken.png", "not a picture");
+  SaverSetting.PictureList.insert(SaverSetting.PictureList.begin() + 1, dir_.Folder() + "broken.png");
+  StartShow();
+  RunUntilShown(3);
+  // The first usable entry comes without waiting an interval for each unusable one; later, an
+  // unusable entry keeps the picture shown (a new transition to it) and the next tick moves on.
+  EXPECT_EQ(ShownIndices(), (std::vector<int32_t>{2, 3, 0}));
+  EXPECT_LT(shown_[0].At, 1000u);
+}
+
+TEST_F(RunnerTest, SpeedTableSetsStepAndDelay) {
+  const std::pair<int, std::pair<int, int>> rows[] = {
+      {1, {10, 1}}, {2, {6, 20}}, {3, {4, 30}}, {4, {2, 30}}, {5, {1, 30}}, {9, {4, 30}}};
+  for (const auto& [speed, expected] : rows) {
+    Settings(kNoEffects + "EffectSpeed2=" + std::to_string(speed) + "\n");
+    TForm form(display_.CreateTopWindow({{0, 0, 160, 120}, true, {}}));
+    TRunTarnixscreen runner(form, false);
+    EXPECT_EQ(runner.ShowControl.Step(), expected.first) << speed;
+    EXPECT_EQ(runner.ShowControl.Delay(), expected.second) << speed;
+  }
+}
+
+
+}  // namespace
+}  // namespace tarnix::testing
