@@ -20,7 +20,9 @@ packages=(
   libgtk-3-dev xdotool
   # HEIF test pictures are encoded with heif-enc
   libheif-examples
-  # sample pictures and music for the demo saver
+  # the MP3 decoder library (libout123 comes with libmpg123-dev; mpg123 brings its sound outputs)
+  libmpg123-dev mpg123
+  # sample pictures and music for the demo saver, and the test sounds
   gnome-backgrounds sox lame
   # benchmark figures are paired by a small script
   python3

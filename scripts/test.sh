@@ -12,9 +12,10 @@ scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug "-DTARNIX_SANITIZE=address,
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure
 
-# The threaded code (event loop, transition control and its worker) under ThreadSanitizer; only
-# the two test programs that run threads are built, which keeps this stage short.
+# The threaded code (event loop, transition control and its worker, the decoder library's playback
+# thread) under ThreadSanitizer; only the test programs that run threads are built, which keeps this
+# stage short.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DTARNIX_SANITIZE=thread" >/dev/null
-cmake --build build-tsan -j "$jobs" --target test_ui test_transitions
+cmake --build build-tsan -j "$jobs" --target test_ui test_transitions test_decoder
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest --test-dir build-tsan -j "$jobs" --output-on-failure -L 'test_ui|test_transitions'
+  ctest --test-dir build-tsan -j "$jobs" --output-on-failure -L 'test_ui|test_transitions|test_decoder'
