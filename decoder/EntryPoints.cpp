@@ -21,15 +21,16 @@ mpegdll::Decoder& TheDecoder() {
   return decoder;
 }
 
-// Runs one call that answers an MpegDllError code.
+// Runs one call that answers an MpegDllError code; returns that code.
 template <typename Call>
-void Run(Call call) {
+int32_t Run(Call call) {
   std::lock_guard lock(gate);
   try {
     lastError = call(TheDecoder());
   } catch (...) {
     lastError = MPEGDLL_INTERNAL_ERROR;
   }
+  return lastError;
 }
 
 // Runs one query; it cannot fail, so it clears the last error.
@@ -46,8 +47,7 @@ bool NameFits(const char* name, size_t capacity) { return name && ::strnlen(name
 }  // namespace
 
 MPEGDLL_EXPORT int32_t init(void) {
-  Run([](mpegdll::Decoder& d) { return d.Init(); });
-  return lastError == MPEGDLL_OK ? 1 : 0;
+  return Run([](mpegdll::Decoder& d) { return d.Init(); }) == MPEGDLL_OK ? 1 : 0;
 }
 
 MPEGDLL_EXPORT void deinit(void) {
@@ -89,8 +89,7 @@ MPEGDLL_EXPORT void SetOutputDevice(int32_t device, const char* fileName) {
 }
 
 MPEGDLL_EXPORT int32_t Play(int32_t startMs, int32_t endMs, uint8_t* ended) {
-  Run([&](mpegdll::Decoder& d) { return d.Play(startMs, endMs, ended); });
-  return lastError == MPEGDLL_OK ? 0 : -1;
+  return Run([&](mpegdll::Decoder& d) { return d.Play(startMs, endMs, ended); }) == MPEGDLL_OK ? 0 : -1;
 }
 
 MPEGDLL_EXPORT void Close(void) {
