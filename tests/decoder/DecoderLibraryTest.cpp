@@ -14,6 +14,7 @@
 namespace tarnix {
 namespace {
 
+using testing::LeakCheckPause;
 using testing::ScratchFolder;
 using testing::SoundsFolder;
 using testing::SummarisePcm;
@@ -202,7 +203,10 @@ TEST_F(DecoderLibrary, OutputThatCannotBeOpenedIsAnOutputDeviceFailure) {
   EXPECT_EQ(lastError(), MPEGDLL_OUTPUT_FAILURE);
 
   // The system's default output: where no sound card exists, the same failure and no end.
-  setOutputDevice(MPEGDLL_DEVICE_DEFAULT, nullptr);
+  {
+    LeakCheckPause quiet;
+    setOutputDevice(MPEGDLL_DEVICE_DEFAULT, nullptr);
+  }
   if (lastError() == MPEGDLL_OK && play(0, 0, &ended) == 0) {
     stop();
   } else {

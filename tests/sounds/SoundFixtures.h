@@ -9,6 +9,9 @@
 #include <functional>
 #include <string>
 #include <thread>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace tarnix::testing {
 
@@ -44,5 +47,15 @@ inline bool WaitForThreads(const std::function<bool()>& done,
   }
   return true;
 }
+
+// Leak checking ignores this thread's allocations while one exists. Opening the system's sound
+// output loads and unloads the outputs' own libraries, which leave allocations behind that are
+// theirs to free.
+struct LeakCheckPause {
+#ifdef __SANITIZE_ADDRESS__
+  LeakCheckPause() { __lsan_disable(); }
+  ~LeakCheckPause() { __lsan_enable(); }
+#endif
+};
 
 }  // namespace tarnix::testing
