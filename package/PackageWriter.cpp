@@ -1,6 +1,5 @@
 #include "package/PackageWriter.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -14,6 +13,7 @@
 
 #include "package/PackageMarker.h"
 #include "package/PackageReader.h"
+#include "platform/SystemFolders.h"
 #include "platform/TextRoutines.h"
 #include "toolkit/base/FileBytes.h"
 #include "toolkit/base/IniDocument.h"
@@ -52,23 +52,6 @@ class PendingFile {
       if (n <= 0) throw TPackageWriteError("cannot write " + target_ + ": " + std::strerror(errno));
       bytes.remove_prefix(static_cast<size_t>(n));
       size_ += n;
-    }
-  }
-
-  void AppendFileContent(const std::string& source) {
-    int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) throw TPackageWriteError("cannot read " + source + ": " + std::strerror(errno));
-    struct Closer {
-      int fd;
-      ~Closer() { close(fd); }
-    } closer{in};
-    std::string buffer(1 << 20, '\0');
-    for (;;) {
-      ssize_t n = read(in, buffer.data(), buffer.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw TPackageWriteError("cannot read " + source + ": " + std::strerror(errno));
-      if (n == 0) break;
-      Append(std::string_view(buffer.data(), static_cast<size_t>(n)));
     }
   }
 
@@ -223,10 +206,15 @@ void PackageWriter::Write(const std::string& outputPath, IniDocument& settings,
       throw TPackageWriteError("cannot read " + file.sourcePath + ": " + std::strerror(errno));
 
   PendingFile out(outputPath);
-  if (runtimeBytes_)
+  if (runtimeBytes_) {
     out.Append(*runtimeBytes_);
-  else
-    out.AppendFileContent(*runtimePath_);
+  } else {
+    // The copy records the library folder of the installation it comes from.
+    std::optional<std::string> image = ReadFileBytes(*runtimePath_);
+    if (!image) throw TPackageWriteError("cannot read " + *runtimePath_ + ": " + std::strerror(errno));
+    RecordLibraryFolder(*image, LibraryFolderOf(*runtimePath_, *image));
+    out.Append(*image);
+  }
 
   // The index holds signed 32-bit offsets; an index left from an earlier build would be wrong.
   settings.EraseSection("zippos");

@@ -26,6 +26,8 @@ packages=(
   gnome-backgrounds sox lame
   # benchmark figures are paired by a small script
   python3
+  # the Debian package (dependencies from dpkg-shlibdeps) and the man pages' check
+  dpkg-dev groff-base
 )
 
 missing=()
