@@ -5,34 +5,10 @@
 #include <string_view>
 
 #include "toolkit/gfx/Canvas.h"
+#include "transitions/StyleNotation.h"
 
 namespace tarnix {
 namespace {
-
-// The quantities a rectangle coordinate is built from. Every coordinate of every style is a sum
-// of these with small integer factors, so one table of such sums describes all 57 styles.
-enum Term : uint8_t {
-  kOne, kW, kH, kSw, kSh, kRw, kRh, kHw, kHh, kCx, kCy, kMx, kMy, kQx, kQy,
-  kHalfW, kHalfH, kTwentiethW, kTwentiethH, kRollX, kRollY, kTermCount
-};
-
-struct TermName {
-  std::string_view name;
-  Term term;
-};
-
-// Longer names first, so that "W/20" is not read as "W/2" followed by "0".
-constexpr TermName kTermNames[] = {
-    {"W/20", kTwentiethW}, {"H/20", kTwentiethH}, {"W/2", kHalfW}, {"H/2", kHalfH},
-    {"sw", kSw}, {"sh", kSh}, {"rw", kRw}, {"rh", kRh}, {"hw", kHw}, {"hh", kHh},
-    {"cx", kCx}, {"cy", kCy}, {"mx", kMx}, {"my", kMy}, {"qx", kQx}, {"qy", kQy},
-    {"rx", kRollX}, {"ry", kRollY}, {"W", kW}, {"H", kH},
-};
-
-// A coordinate: the sum of Factor[t] * value of term t.
-struct Coordinate {
-  int8_t Factor[kTermCount] = {};
-};
 
 struct RectForm {
   Coordinate Left, Top, Right, Bottom;
@@ -63,80 +39,14 @@ struct StyleForm {
   int Count = 0;
 };
 
-// Reads "a, b, c, d" where each coordinate is a sum such as "2W - sw" or "W - hw - 1".
-// Runs at compile time: a mistake in the table stops the build.
-class FormReader {
- public:
-  constexpr explicit FormReader(std::string_view text) : text_(text) {}
+// Reads "a, b, c, d": a rectangle in the table's notation.
+constexpr RectForm ReadRect(std::string_view text) {
+  const CoordinateList<4> list = FormReader(text).ReadList<4>();
+  if (list.Count != 4) throw std::logic_error("a rectangle has four coordinates");
+  return {list.Items[0], list.Items[1], list.Items[2], list.Items[3]};
+}
 
-  constexpr RectForm ReadRect() {
-    RectForm r;
-    r.Left = ReadCoordinate();
-    Expect(',');
-    r.Top = ReadCoordinate();
-    Expect(',');
-    r.Right = ReadCoordinate();
-    Expect(',');
-    r.Bottom = ReadCoordinate();
-    SkipSpaces();
-    if (pos_ != text_.size()) throw std::logic_error("rectangle has trailing text");
-    return r;
-  }
-
- private:
-  constexpr void SkipSpaces() {
-    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
-  }
-  constexpr void Expect(char c) {
-    SkipSpaces();
-    if (pos_ >= text_.size() || text_[pos_] != c) throw std::logic_error("unexpected character");
-    ++pos_;
-  }
-  constexpr Coordinate ReadCoordinate() {
-    Coordinate c;
-    int sign = 1;
-    SkipSpaces();
-    if (pos_ < text_.size() && text_[pos_] == '-') {
-      sign = -1;
-      ++pos_;
-    }
-    for (;;) {
-      ReadTerm(c, sign);
-      SkipSpaces();
-      if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) {
-        sign = text_[pos_] == '+' ? 1 : -1;
-        ++pos_;
-      } else {
-        return c;
-      }
-    }
-  }
-  // A term is a number, a name, or a number directly followed by a name (a factor: "2W").
-  constexpr void ReadTerm(Coordinate& c, int sign) {
-    SkipSpaces();
-    int number = 0;
-    bool hasNumber = false;
-    while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') {
-      number = number * 10 + (text_[pos_] - '0');
-      hasNumber = true;
-      ++pos_;
-    }
-    for (const auto& n : kTermNames) {
-      if (text_.substr(pos_, n.name.size()) == n.name) {
-        pos_ += n.name.size();
-        c.Factor[n.term] = int8_t(c.Factor[n.term] + sign * (hasNumber ? number : 1));
-        return;
-      }
-    }
-    if (!hasNumber) throw std::logic_error("unknown term");
-    c.Factor[kOne] = int8_t(c.Factor[kOne] + sign * number);
-  }
-
-  std::string_view text_;
-  size_t pos_ = 0;
-};
-
-constexpr RectForm kWholePicture = FormReader("0, 0, W, H").ReadRect();
+constexpr RectForm kWholePicture = ReadRect("0, 0, W, H");
 
 // The styles as they are described: Dest, then Source. The parts come first, the pair that
 // the compose step draws last. (sw - W) div 2 equals -mx because division truncates toward zero.
@@ -216,10 +126,10 @@ consteval std::array<StyleForm, kLastStyle + 1> CompileStyles() {
     for (int i = 0; i < s.Count; ++i) {
       const PairText& t = s.Pairs[i];
       PairForm& p = f.Pairs[i];
-      p.Dest = FormReader(t.Dest).ReadRect();
+      p.Dest = ReadRect(t.Dest);
       p.Source = t.Source == "same"    ? p.Dest
                  : t.Source == "whole" ? kWholePicture
-                                       : FormReader(t.Source).ReadRect();
+                                       : ReadRect(t.Source);
       p.Mirror = t.Mirror;
     }
   }
@@ -229,22 +139,7 @@ consteval std::array<StyleForm, kLastStyle + 1> CompileStyles() {
 
 constexpr std::array<StyleForm, kLastStyle + 1> kStyleForms = CompileStyles();
 
-// The roll width of the unroll styles along one axis: half the unrolled extent at first, a tenth
-// of the picture in mid-course, and the half of what remains near the end.
-int64_t RollWidth(int32_t extent, int32_t scaled) {
-  const int32_t fifth = extent / 5;
-  if (scaled < fifth) return scaled / 2;
-  if (scaled + fifth > extent) return (extent - scaled) / 2;
-  return extent / 10;
-}
-
-int32_t Evaluate(const Coordinate& c, const int64_t (&values)[kTermCount]) {
-  int64_t sum = 0;
-  for (int t = 0; t < kTermCount; ++t) sum += c.Factor[t] * values[t];
-  return int32_t(sum);
-}
-
-Rect Evaluate(const RectForm& r, const int64_t (&values)[kTermCount]) {
+Rect Evaluate(const RectForm& r, const TermValues& values) {
   return {Evaluate(r.Left, values), Evaluate(r.Top, values), Evaluate(r.Right, values),
           Evaluate(r.Bottom, values)};
 }
@@ -253,28 +148,7 @@ Rect Evaluate(const RectForm& r, const int64_t (&values)[kTermCount]) {
 
 bool ComputeRectStyle(uint8_t style, const FrameVariables& v, RectStyleStep& out) {
   if (style < 1 || style > kLastStyle) return false;
-  int64_t values[kTermCount];
-  values[kOne] = 1;
-  values[kW] = v.W;
-  values[kH] = v.H;
-  values[kSw] = v.sw;
-  values[kSh] = v.sh;
-  values[kRw] = v.rw;
-  values[kRh] = v.rh;
-  values[kHw] = v.sw / 2;
-  values[kHh] = v.sh / 2;
-  values[kCx] = (int64_t{v.W} + v.sw) / 2;
-  values[kCy] = (int64_t{v.H} + v.sh) / 2;
-  values[kMx] = v.rw / 2;
-  values[kMy] = v.rh / 2;
-  values[kQx] = v.W / 2 + 1;
-  values[kQy] = v.H / 2 + 1;
-  values[kHalfW] = v.W / 2;
-  values[kHalfH] = v.H / 2;
-  values[kTwentiethW] = v.W / 20;
-  values[kTwentiethH] = v.H / 20;
-  values[kRollX] = RollWidth(v.W, v.sw);
-  values[kRollY] = RollWidth(v.H, v.sh);
+  const TermValues values = ComputeTermValues(v);
 
   const StyleForm& form = kStyleForms[style];
   out.Count = form.Count;

@@ -176,6 +176,7 @@ class TCustomTarnixscreen : public GraphicControl {
   // Fits Picture by the proportions pw x ph: its own size, which a reduced JPEG decode rounds.
   void FitToControl(int32_t pw, int32_t ph);
   Region FrameCover() const;
+  bool FrameFromSnapshot() const;
   // Brings ScreenBitmap back to the snapshot outside cover, copying only what frames changed.
   void RestoreSnapshot(const Region& cover);
   void ReleaseTransitionBitmaps();

@@ -7,6 +7,8 @@
 #include "toolkit/ui/Window.h"
 #include "transitions/FrameVariables.h"
 #include "transitions/RectStyles.h"
+#include "transitions/RegionStyles.h"
+#include "toolkit/gfx/RegionSelect.h"
 #include "transitions/Tarnixscreen.h"
 #include "transitions/effects/EffectTable.h"
 
@@ -17,8 +19,6 @@ constexpr TShowStyle kLastRectStyle = 57;
 constexpr TShowStyle kLastBuiltInStyle = 127;
 constexpr TShowStyle kFirstTableStyle = 128;
 constexpr TShowStyle kLastTableStyle = 172;
-
-bool IsRegionStyle(TShowStyle style) { return style == 0 || (style >= 58 && style <= 117) || (style >= 123 && style <= 127); }
 }  // namespace
 
 void TCustomTarnixscreen::PrepareFrames() {
@@ -103,8 +103,18 @@ void TCustomTarnixscreen::RestoreSnapshot(const Region& cover) {
   FScreenChanges.assign(1, whole);
 }
 
+// A region or pixel style's frame between 0 and 100 writes every pixel of the picture area, from
+// the snapshot and the new picture; unless a handler draws into the restored frame first, the
+// snapshot need not be restored at all.
+bool TCustomTarnixscreen::FrameFromSnapshot() const {
+  const uint8_t progress = Progress();
+  return (IsRegionStyle(FStyle) || IsPixelStyle(FStyle)) && progress != 0 && progress != 100 && !OnBeforeNewFrame &&
+         !FScreenBitmap.Clip();
+}
+
 void TCustomTarnixscreen::DrawBuiltInFrame() {
-  RestoreSnapshot(FrameCover());
+  const bool fromSnapshot = FrameFromSnapshot();
+  RestoreSnapshot(fromSnapshot ? Region::FromRect(FScreenBitmap.Bounds()) : FrameCover());
   const bool handlerBefore = bool(OnBeforeNewFrame);
   if (handlerBefore) OnBeforeNewFrame(*this, FPictureBitmap, FScreenBitmap);
   const TShowStyle style = FStyle;
@@ -137,18 +147,24 @@ void TCustomTarnixscreen::DrawBuiltInFrame() {
       InvalidateFrameRect(step.Pairs[size_t(i)].Dest);
     }
     if (step.Count > 0) compose = step.Pairs[size_t(step.Count - 1)];
+  } else {
+    const FrameVariables v = ComputeFrameVariables(FPictureBitmap.Width(), FPictureBitmap.Height(), Progress(), Step());
+    if (IsRegionStyle(style))
+      region = BuildStyleRegion(style, v);
+    else if (Progress() != 100)  // at 100 the whole picture covers what a pixel style draws
+      DrawPixelStyle(style, v, FScreenBitmap, fromSnapshot ? FSnapshotBitmap : FScreenBitmap, FPictureBitmap);
   }
-  // The region and pixel styles 58..127 build no region yet: they show the snapshot until 100.
 
   const uint8_t progress = Progress();
   if (progress == 100) {
     Draw(FScreenBitmap, 0, 0, FPictureBitmap);
   } else if (progress != 0) {
-    if (IsRegionStyle(style)) {
-      if (!region.IsEmpty()) {
-        ClipScope clip(FScreenBitmap, region);
-        Draw(FScreenBitmap, 0, 0, FPictureBitmap);
-      }
+    if (style == 0 || IsRegionStyle(style)) {
+      // A frame not restored takes every pixel outside the region from the snapshot.
+      if (fromSnapshot)
+        SelectThroughRegion(FScreenBitmap, FPictureBitmap, FSnapshotBitmap, region);
+      else if (!region.IsEmpty())
+        SelectThroughRegion(FScreenBitmap, FPictureBitmap, FScreenBitmap, region);
     } else if (style <= kLastRectStyle) {
       DrawPair(FScreenBitmap, FPictureBitmap, compose);
       drawn.push_back(ReachOf(compose, whole).Area);

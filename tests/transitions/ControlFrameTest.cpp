@@ -74,10 +74,9 @@ TEST_F(ManualFrameTest, StyleZeroWithCustomDrawShowsWhatTheHandlerLeaves) {
   EXPECT_EQ(custom, 2);
 }
 
-// Region and pixel styles have no steps of their own yet, and table styles no routines: both
-// show the snapshot until the end, where the whole picture appears.
+// Table styles without a routine show the snapshot until the end, where the whole picture appears.
 TEST_F(ManualFrameTest, StylesWithoutAStepShowTheSnapshotUntilTheEnd) {
-  for (TShowStyle style : {60, 118, 127, 128, 150, 172}) {
+  for (TShowStyle style : {128, 150, 172}) {
     SCOPED_TRACE(int(style));
     control.Stop();
     control.Clear();  // back to a blue screen
