@@ -26,7 +26,7 @@ Picture GradientPicture(int w, int h) {
   return p;
 }
 
-// One frame of a rectangle style at progress 37, as the control composes it in a manual run:
+// One frame of a built-in style at progress 37, as the control composes it in a manual run:
 // the snapshot, the style's copies, the invalidation and the synchronous repaint of the window.
 // Without a window (composeOnly) the figure is the composition of the frame alone.
 void StyleFrame(benchmark::State& state, int style, int w, int h, bool composeOnly) {
@@ -55,7 +55,7 @@ void StyleFrame(benchmark::State& state, int style, int w, int h, bool composeOn
 }
 
 const bool registered = [] {
-  for (int style = 1; style <= 57; ++style) {
+  for (int style = 1; style <= 127; ++style) {
     RegisterAtFrameSizes("style/" + std::to_string(style),
                          [style](benchmark::State& s, int w, int h) { StyleFrame(s, style, w, h, false); });
     RegisterAtFrameSizes("style-compose/" + std::to_string(style),

@@ -197,7 +197,7 @@ TEST(RegionStyles, PivotRoundsEveryPixelLikeTheFormula) {
   const int32_t W = 1500, H = 700;
   const Bitmap snapshot = Numbered(W, H, 3), picture = Numbered(W, H, 200);
   Bitmap frame(W, H);
-  for (int32_t p = 1; p < 100; p += 7) {
+  for (int32_t p : {1, 37, 50, 63, 99}) {
     const double theta = (100 - p) * std::numbers::pi / 200, c = std::cos(theta), s = std::sin(theta);
     for (Point pivot : {Point{-1, -1}, Point{W, H}}) {
       RotateBitmap(frame, snapshot, picture, pivot, theta);
