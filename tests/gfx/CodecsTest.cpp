@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include "tests/fixtures/PictureFixtures.h"
@@ -193,6 +198,64 @@ TEST(Codecs, DecompressionBombsAreRefusedBeforeDecoding) {
       ADD_FAILURE() << path << " loaded";
     } catch (const TGraphicError& e) {
       EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Files of a few hundred bytes that declare pictures of hundreds of megapixels (below the size
+// ceiling) are refused before their memory is reserved: the GIF canvas only once an image has
+// arrived, and never far beyond what the file can hold; JPEG and pixbuf formats by their size.
+TEST(Codecs, TinyFilesDeclaringHugePicturesReserveNothing) {
+  const std::string header = FixturePath("header.gif"), dot = FixturePath("dot.gif"), png = FixturePath("tiny.png"),
+                    jpg = FixturePath("tiny.jpg");
+  WriteBytes(header, std::string("GIF89a\xAC\x46\xE7\x28\x00\x00\x00;", 14));  // 18092 x 10471, no image
+  WriteGif(dot, {18092, 10471, 0, 0, 1, 1, {0}, {RGB(1, 1, 1)}, -1, false});
+  WritePngStart(png, 16000, 16000);
+  WriteJpegStart(jpg, 18000, 10000);
+  ASSERT_LT(ReadBytes(png).size() + ReadBytes(dot).size(), 2000u);
+  // In a child whose address space is capped 64 MiB above what it holds, a reservation fails.
+  // The sanitizers reserve their own shadow memory, so the cap only means something without them.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  const pid_t child = ::fork();
+  if (child == 0) {
+    long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm || std::fscanf(statm, "%ld", &pages) != 1) ::_exit(2);
+    const rlimit cap{rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(64) << 20), RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_AS, &cap) != 0) ::_exit(2);
+    int failures = 0;
+    for (const std::string& path : {header, dot, png, jpg}) {
+      try {
+        Picture p;
+        p.LoadFromFile(path);
+        ++failures;
+      } catch (const TGraphicError&) {
+      } catch (...) {
+        ++failures;  // out of memory: the picture was reserved
+      }
+    }
+    try {
+      Bitmap b;
+      LoadJpegToBitmap(b, jpg, 1920, 1080);
+      ++failures;
+    } catch (const TGraphicError&) {
+    } catch (...) {
+      ++failures;
+    }
+    ::_exit(failures);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
+  for (const std::string& path : {dot, png, jpg}) {
+    Picture p;
+    try {
+      p.LoadFromFile(path);
+      ADD_FAILURE() << path << " loaded";
+    } catch (const TGraphicError& e) {
+      EXPECT_NE(std::string(e.what()).find("too large for its file"), std::string::npos) << e.what();
     }
   }
 }

@@ -10,6 +10,16 @@ namespace tarnix {
 // Decoding refuses pictures whose decoded size would pass this ceiling (a decompression bomb).
 constexpr uint64_t kMaxDecodedBytes = uint64_t(1) << 30;
 
+// A small file that declares a huge picture is refused before the picture's memory is reserved:
+// beyond a first megapixel, a picture may have at most `pixelsPerByte` pixels per byte of its
+// file, a rate no complete file of its format comes near (the formats' best compression of a
+// plain picture stays well below it). A truncated large file still decodes as far as it goes.
+constexpr uint64_t kFreePixels = uint64_t(1) << 20;
+constexpr uint64_t kJpegPixelsPerByte = 1024;   // Huffman coding needs at least a bit per 8x8 block
+constexpr uint64_t kGifPixelsPerByte = 4096;    // a 12-bit code stands for at most 4096 pixels
+constexpr uint64_t kOtherPixelsPerByte = 16384; // deflate-style coding of 1-bit pixels
+bool PlausibleForFile(uint64_t pixels, uint64_t fileBytes, uint64_t pixelsPerByte);
+
 struct PictureSize {
   int32_t Width = 0, Height = 0;
 };

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -107,6 +109,12 @@ void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth
   }
   JpegDecoder d;
   if (!ReadHeader(d, file.get(), wantWidth, wantHeight)) throw TGraphicError(path + ": " + d.errors.message);
+  // Decoding reserves memory for the whole declared picture (a progressive one at full size, for
+  // its coefficients), so a file too small to hold such a picture is refused first.
+  struct stat st{};
+  const uint64_t declared = uint64_t(d.cinfo.image_width) * d.cinfo.image_height;
+  if (::fstat(::fileno(file.get()), &st) != 0 || !PlausibleForFile(declared, uint64_t(st.st_size), kJpegPixelsPerByte))
+    throw TGraphicError(path + ": picture too large for its file");
   const uint64_t width = d.cinfo.output_width, height = d.cinfo.output_height;
   if (width == 0 || height == 0 || width * height * 3 > kMaxDecodedBytes)
     throw TGraphicError(path + ": picture too large to decode");

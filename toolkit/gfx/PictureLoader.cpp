@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "toolkit/gfx/Codecs.h"
@@ -25,13 +27,17 @@ Kind Sniff(const std::string& path) {
 
 bool TooLarge(int64_t width, int64_t height) { return uint64_t(width) * uint64_t(height) * 4 > kMaxDecodedBytes; }
 
-// Every other format goes through the loader registry; the declared size is checked before the
-// picture is decoded.
+// Every other format goes through the loader registry; the declared size, read from the header
+// alone, is checked before the loader reserves the picture's memory.
 void LoadThroughRegistry(const std::string& path, Bitmap& bitmap, std::vector<uint8_t>& alpha) {
   int width = 0, height = 0;
   if (!gdk_pixbuf_get_file_info(path.c_str(), &width, &height))
     throw TGraphicError(path + ": not a picture format that can be read");
   if (width > 0 && height > 0 && TooLarge(width, height)) throw TGraphicError(path + ": picture too large to decode");
+  std::error_code sizeError;
+  const uint64_t fileBytes = std::filesystem::file_size(path, sizeError);
+  if (sizeError || !PlausibleForFile(uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)), fileBytes, kOtherPixelsPerByte))
+    throw TGraphicError(path + ": picture too large for its file");
   GError* error = nullptr;
   GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), &error);
   if (!pixbuf) {
