@@ -19,3 +19,7 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DTARNIX_SA
 cmake --build build-tsan -j "$jobs" --target test_ui test_transitions test_decoder
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build-tsan -j "$jobs" --output-on-failure -L 'test_ui|test_transitions|test_decoder'
+
+# Each fuzzing harness for 30 seconds (clang, AddressSanitizer, UndefinedBehaviorSanitizer), after
+# its kept regression inputs.
+scripts/fuzz.sh 30
