@@ -7,8 +7,8 @@
 #include "package/UserPreferences.h"
 #include "platform/FileRoutines.h"
 #include "platform/ShellOpen.h"
-#include "platform/TextEncoding.h"
 #include "toolkit/base/FileBytes.h"
+#include "toolkit/base/TextEncoding.h"
 
 namespace tarnix {
 

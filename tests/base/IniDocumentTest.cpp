@@ -93,6 +93,14 @@ TEST(IniDocument, CrlfAndForeignBytesSurviveARewrite) {
   // A lone CR also ends a line.
   ini.LoadFromText("[A]\rk=v\r");
   EXPECT_EQ(ini.ReadString("A", "k", ""), "v");
+
+  // A UTF-8 byte-order mark does not spoil the first section header, and is written back.
+  const std::string marked = "\xEF\xBB\xBF[Set]\nScrName=Seaside\n";
+  WriteBytes(path, marked);
+  IniDocument withMark(path.string());
+  EXPECT_EQ(withMark.ReadString("Set", "ScrName", ""), "Seaside");
+  withMark.UpdateFile();
+  EXPECT_EQ(ReadBytes(path), marked);
 }
 
 TEST(IniDocument, RewriteKeepsUnknownSectionsAndAddsMissingKeysAtTheEndOfTheirSection) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/gfx/PixelAccess.h"
 #include "toolkit/gfx/Canvas.h"
 #include "toolkit/gfx/Codecs.h"
@@ -96,6 +98,17 @@ TEST(Text, ItalicSlantsTheGlyphs) {
   font.Italic = true;
   TextOut(italic, 5, 5, "l", font);
   EXPECT_GT(RectWidth(Inked(italic)), RectWidth(Inked(upright)));
+}
+
+// A caption written by a Windows program (Windows-1252) shows the same letters as its UTF-8 form.
+TEST(Text, TextThatIsNotUtf8IsShownAsWindows1252) {
+  const Font font{"DejaVu Sans", 20, kInk};
+  Bitmap utf8(120, 40, kBack), ansi(120, 40, kBack);
+  TextOut(utf8, 5, 5, "Caf\xC3\xA9 \xE2\x82\xAC", font);
+  TextOut(ansi, 5, 5, "Caf\xE9 \x80", font);
+  EXPECT_EQ(TextExtent(font, "Caf\xE9 \x80").cx, TextExtent(font, "Caf\xC3\xA9 \xE2\x82\xAC").cx);
+  for (int32_t y = 0; y < utf8.Height(); ++y)
+    ASSERT_EQ(std::memcmp(utf8.Row(y), ansi.Row(y), size_t(utf8.Width()) * 3), 0) << "row " << y;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "toolkit/base/FileBytes.h"
 #include "toolkit/base/IntegerText.h"
 #include "toolkit/base/TextCase.h"
+#include "toolkit/base/TextEncoding.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -16,6 +17,11 @@ IniDocument::IniDocument(std::string path) : path_(std::move(path)) {
 
 void IniDocument::LoadFromText(std::string_view text) {
   sections_.clear();
+  // Some editors start a UTF-8 file with a byte-order mark; it is no part of the first line, and
+  // the file keeps it when written back.
+  const std::string_view body = SkipUtf8Bom(text);
+  bom_ = body.size() != text.size();
+  text = body;
   crlf_ = text.find("\r\n") != std::string_view::npos;
   Section* current = nullptr;
   size_t pos = 0;
@@ -43,7 +49,7 @@ void IniDocument::LoadFromText(std::string_view text) {
 
 std::string IniDocument::SaveToText() const {
   const char* eol = crlf_ ? "\r\n" : "\n";
-  std::string out;
+  std::string out = bom_ ? "\xEF\xBB\xBF" : "";
   for (size_t i = 0; i < sections_.size(); ++i) {
     if (i > 0) out += eol;  // a blank line between sections, skipped again on reading
     out += '[';

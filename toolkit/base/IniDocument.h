@@ -65,6 +65,7 @@ class IniDocument {
   std::string path_;
   std::vector<Section> sections_;
   bool crlf_ = false;
+  bool bom_ = false;
 };
 
 }  // namespace tarnix

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "toolkit/base/TextEncoding.h"
 #include "toolkit/gfx/Canvas.h"
 #include "toolkit/gfx/ClipSpans.h"
 
@@ -123,7 +124,9 @@ Metrics Prepare(const Face& f, const Font& font) {
 // Walks the glyphs of the text, calling draw(slot, penX) for each with the pen in whole pixels
 // from the text's left edge; answers the advance width in pixels.
 template <class Draw>
-int32_t Layout(const Face& f, std::string_view text, Draw&& draw) {
+int32_t Layout(const Face& f, std::string_view bytes, Draw&& draw) {
+  // Captions and titles come from files made on Windows as often as from UTF-8 ones.
+  const std::string text = DisplayText(bytes);
   FT_Pos pen = 0;
   FT_UInt previous = 0;
   for (size_t i = 0; i < text.size();) {

@@ -1,4 +1,4 @@
-#include "platform/TextEncoding.h"
+#include "toolkit/base/TextEncoding.h"
 
 #include <cstdint>
 
@@ -49,7 +49,12 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
+std::string_view SkipUtf8Bom(std::string_view text) {
+  return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
+
 std::string DisplayText(std::string_view text) {
+  text = SkipUtf8Bom(text);
   std::string clean;
   clean.reserve(text.size());
   for (char c : text)

@@ -1,4 +1,4 @@
-#include "platform/TextEncoding.h"
+#include "toolkit/base/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,8 @@ TEST(TextEncoding, DisplayTextReadsOtherBytesAsWindows1252) {
   EXPECT_EQ(DisplayText("\x81\x8D"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // unassigned in the code page
   EXPECT_EQ(DisplayText(std::string("a\0b", 3)), "ab");
   EXPECT_TRUE(IsUtf8(DisplayText("\xFF\xFE\xC3")));
+  EXPECT_EQ(DisplayText("\xEF\xBB\xBFRead me"), "Read me");  // a file's byte-order mark is not shown
+  EXPECT_EQ(DisplayText("\xEF\xBB\xBF" "Caf\xE9"), "Caf\xC3\xA9");
 }
 
 }  // namespace

@@ -10,7 +10,10 @@ bool IsUtf8(std::string_view text);
 
 // `text` as UTF-8 for the screen. Settings and read-me files come from Windows-era tools as often as
 // from UTF-8 editors: well-formed UTF-8 stays as it is, anything else is read as Windows-1252 (its
-// five unassigned bytes become U+FFFD). NUL bytes are dropped either way.
+// five unassigned bytes become U+FFFD). NUL bytes and a leading byte-order mark are dropped either way.
 std::string DisplayText(std::string_view text);
+
+// `text` without the UTF-8 byte-order mark that some editors put at the start of a file.
+std::string_view SkipUtf8Bom(std::string_view text);
 
 }  // namespace tarnix
