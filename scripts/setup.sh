@@ -14,7 +14,7 @@ packages=(
   libzip-dev zlib1g-dev
   # graphics toolkit: regions, fonts, picture codecs and their loaders
   libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libjpeg62-turbo-dev libgif-dev libpng-dev libgdk-pixbuf-2.0-dev
+  libjpeg62-turbo-dev libexif-dev libgif-dev libpng-dev libgdk-pixbuf-2.0-dev
   webp-pixbuf-loader heif-gdk-pixbuf libavif-gdk-pixbuf librsvg2-common
   # windows and a virtual display for the demo and screenshots
   libsdl2-dev xvfb xauth

@@ -202,6 +202,86 @@ TEST(Codecs, DecompressionBombsAreRefusedBeforeDecoding) {
   }
 }
 
+// A photograph with an EXIF orientation is shown upright: its size, its reduced-scale decode and
+// its corners are those of the upright picture. Corners of Quadrants: red, green / blue, white.
+TEST(Codecs, JpegOrientationTurnsThePictureUpright) {
+  const TColor R = RGB(200, 30, 30), G = RGB(30, 200, 30), B = RGB(30, 30, 200), W = RGB(240, 240, 240);
+  const struct {
+    int orientation;
+    TColor topLeft, topRight, bottomLeft, bottomRight;
+  } cases[] = {{0, R, G, B, W}, {1, R, G, B, W}, {2, G, R, W, B}, {3, W, B, G, R}, {4, B, W, R, G},
+               {5, R, B, G, W}, {6, B, R, W, G}, {7, W, G, B, R}, {8, G, W, R, B}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    const std::string path = FixturePath("turned.jpg");
+    WriteJpeg(path, Quadrants(64, 32), c.orientation == 3, c.orientation);
+    Picture p;
+    p.LoadFromFile(path);
+    const bool swapped = c.orientation >= 5;
+    ASSERT_EQ(p.Width(), swapped ? 32 : 64);
+    ASSERT_EQ(p.Height(), swapped ? 64 : 32);
+    const Bitmap& b = p.GetBitmap();
+    ExpectNear(PixelAt(b, 2, 2), c.topLeft, 24);
+    ExpectNear(PixelAt(b, b.Width() - 3, 2), c.topRight, 24);
+    ExpectNear(PixelAt(b, 2, b.Height() - 3), c.bottomLeft, 24);
+    ExpectNear(PixelAt(b, b.Width() - 3, b.Height() - 3), c.bottomRight, 24);
+  }
+  // Turned a quarter: a wanted upright size of 100 x 200 is met by the quarter-scale decode.
+  const std::string path = FixturePath("portrait.jpg");
+  WriteJpeg(path, Quadrants(800, 400), false, 6);
+  Bitmap b;
+  PictureSize full;
+  LoadJpegToBitmap(b, path, 100, 200, &full);
+  EXPECT_EQ(b.Width(), 100);
+  EXPECT_EQ(b.Height(), 200);
+  EXPECT_EQ(full.Width, 400);
+  EXPECT_EQ(full.Height, 800);
+  ExpectNear(PixelAt(b, 2, 2), RGB(30, 30, 200), 24);
+}
+
+// A 2 x 1 uncompressed RGB TIFF, red then green, carrying an orientation tag.
+std::string TiffWithOrientation(int orientation) {
+  std::string t("II*\0\x08\0\0\0", 8);
+  const auto put = [&](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) t += char(value >> (8 * i) & 0xFF);
+  };
+  const uint32_t entries[][4] = {{256, 3, 1, 2},   {257, 3, 1, 1}, {258, 3, 3, 134}, {259, 3, 1, 1},
+                                 {262, 3, 1, 2},   {273, 4, 1, 140}, {274, 3, 1, uint32_t(orientation)},
+                                 {277, 3, 1, 3},   {278, 3, 1, 1}, {279, 4, 1, 6}};
+  put(10, 2);
+  for (const auto& e : entries) {
+    put(e[0], 2), put(e[1], 2), put(e[2], 4);
+    put(e[3], 4);  // a SHORT value sits in the first two bytes, little-endian
+  }
+  put(0, 4);
+  put(8, 2), put(8, 2), put(8, 2);  // bits per sample, at 134
+  t += std::string("\xFF\0\0\0\xFF\0", 6);  // the pixels, at 140
+  return t;
+}
+
+// Formats of the loader registry are turned upright too.
+TEST(Codecs, RegistryPicturesAreTurnedUpright) {
+  const struct {
+    int orientation;
+    int32_t w, h;
+    TColor first, last;  // top-left and bottom-right pixels
+  } cases[] = {{1, 2, 1, RGB(255, 0, 0), RGB(0, 255, 0)},
+               {3, 2, 1, RGB(0, 255, 0), RGB(255, 0, 0)},
+               {6, 1, 2, RGB(255, 0, 0), RGB(0, 255, 0)},
+               {8, 1, 2, RGB(0, 255, 0), RGB(255, 0, 0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    const std::string path = FixturePath("turned.tiff");
+    WriteBytes(path, TiffWithOrientation(c.orientation));
+    Picture p;
+    p.LoadFromFile(path);
+    ASSERT_EQ(p.Width(), c.w);
+    ASSERT_EQ(p.Height(), c.h);
+    EXPECT_EQ(PixelAt(p.GetBitmap(), 0, 0), c.first);
+    EXPECT_EQ(PixelAt(p.GetBitmap(), c.w - 1, c.h - 1), c.last);
+  }
+}
+
 // Files of a few hundred bytes that declare pictures of hundreds of megapixels (below the size
 // ceiling) are refused before their memory is reserved: the GIF canvas only once an image has
 // arrived, and never far beyond what the file can hold; JPEG and pixbuf formats by their size.

@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // libjpeg's headers need FILE and size_t declared first.
@@ -11,6 +12,7 @@
 #include <jpeglib.h>
 
 #include "toolkit/gfx/Codecs.h"
+#include "toolkit/gfx/Orientation.h"
 
 namespace tarnix {
 
@@ -43,10 +45,21 @@ struct JpegDecoder {
   jpeg_decompress_struct cinfo{};
   JpegErrors errors{};
   bool created = false;
+  int32_t orientation = 1;
   ~JpegDecoder() {
     if (created) jpeg_destroy_decompress(&cinfo);
   }
 };
+
+// The EXIF orientation of the picture; libexif never jumps, so this may hold objects.
+int32_t Orientation(const jpeg_decompress_struct& cinfo) {
+  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
+    if (m->marker == JPEG_APP0 + 1) {
+      const int32_t orientation = ExifOrientation(m->data, m->data_length);
+      if (orientation != 1) return orientation;
+    }
+  return 1;
+}
 
 // Each step below runs libjpeg under one jump target and creates no object with a destructor
 // after it, so a jump skips nothing that needs cleaning up.
@@ -61,7 +74,11 @@ bool ReadHeader(JpegDecoder& d, FILE* file, int32_t wantWidth, int32_t wantHeigh
   // their whole coefficient buffer in memory).
   d.cinfo.mem->max_memory_to_use = long(kMaxDecodedBytes);
   jpeg_stdio_src(&d.cinfo, file);
+  jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);  // the EXIF block
   jpeg_read_header(&d.cinfo, TRUE);
+  d.orientation = Orientation(d.cinfo);
+  // The wanted size is of the upright picture.
+  if (SwapsAxes(d.orientation)) std::swap(wantWidth, wantHeight);
   const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
   d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
   // The smallest DCT scale whose result still covers the wanted size.
@@ -122,8 +139,10 @@ void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth
   std::vector<uint8_t> cmykRow(d.cinfo.out_color_space == JCS_CMYK ? width * 4 : 0);
   if (!ReadPixels(d, decoded, cmykRow.empty() ? nullptr : cmykRow.data()))
     throw TGraphicError(path + ": " + d.errors.message);
-  bitmap = std::move(decoded);
-  if (fullSize) *fullSize = {int32_t(d.cinfo.image_width), int32_t(d.cinfo.image_height)};
+  // Sizes, fitting and captions all see the picture upright.
+  bitmap = d.orientation == 1 ? std::move(decoded) : Upright(decoded, d.orientation);
+  const int32_t ownW = int32_t(d.cinfo.image_width), ownH = int32_t(d.cinfo.image_height);
+  if (fullSize) *fullSize = SwapsAxes(d.orientation) ? PictureSize{ownH, ownW} : PictureSize{ownW, ownH};
 }
 
 }  // namespace tarnix

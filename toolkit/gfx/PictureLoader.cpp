@@ -45,6 +45,11 @@ void LoadThroughRegistry(const std::string& path, Bitmap& bitmap, std::vector<ui
     if (error) g_error_free(error);
     throw TGraphicError(path + ": " + message);
   }
+  // Photographs stand upright as their EXIF orientation says (the loaders hand the tag over).
+  GdkPixbuf* upright = gdk_pixbuf_apply_embedded_orientation(pixbuf);
+  g_object_unref(pixbuf);
+  if (!upright) throw TGraphicError(path + ": cannot turn the picture upright");
+  pixbuf = upright;
   struct Unref {
     GdkPixbuf* p;
     ~Unref() { g_object_unref(p); }
