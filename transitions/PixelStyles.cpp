@@ -1,7 +1,11 @@
 #include "transitions/PixelStyles.h"
 
+#include <immintrin.h>
+
 #include <cmath>
 #include <cstring>
+
+#include "toolkit/gfx/SimdLevel.h"
 
 namespace tarnix {
 
@@ -35,11 +39,9 @@ struct Walk {
 
 int64_t Fixed(double v) { return std::llround(std::ldexp(v, kFraction)); }
 
-}  // namespace
-
-void RotateBitmap(Bitmap& frame, const Bitmap& base, const Bitmap& picture, Point pivot, double angle) {
+// The walk, one pixel at a time.
+void RotateRows(Bitmap& frame, const Bitmap& base, const Bitmap& picture, Point pivot, double c, double s) {
   const int32_t W = frame.Width(), H = frame.Height();
-  const double c = std::cos(angle), s = std::sin(angle);
   const bool inPlace = &base == &frame;
   const int64_t px = pivot.X, py = pivot.Y;
   for (int32_t y = 0; y < H; ++y) {
@@ -69,6 +71,73 @@ void RotateBitmap(Bitmap& frame, const Bitmap& base, const Bitmap& picture, Poin
       if (last < W) std::memcpy(d + size_t(last) * 3, b + size_t(last) * 3, size_t(W - last) * 3);
     }
   }
+}
+
+
+// Sixteen doubles rounded to the nearest integer, halves to even, as sixteen integers.
+__attribute__((target("avx512f"))) inline __m512i RoundedPair(__m512d a, __m512d b) {
+  constexpr int kRound = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
+  const __m256i lo = _mm512_cvtpd_epi32(_mm512_roundscale_pd(a, kRound));
+  const __m256i hi = _mm512_cvtpd_epi32(_mm512_roundscale_pd(b, kRound));
+  return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
+}
+
+// Sixteen pixels a step with the rule's own double products, rounded halves to even by the
+// processor: no walk and no tie to watch. The picture's pixels are gathered as 4 bytes each (the
+// bitmap's tail slack covers the last one), packed to 48 bytes with one byte permute and blended
+// with base's bytes where the source lies outside the picture; loads and stores are masked to the
+// row, so a step never touches pixels past its end.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void RotateRows64(Bitmap& frame, const Bitmap& base,
+                                                                        const Bitmap& picture, Point pivot,
+                                                                        double c, double s) {
+  const int32_t W = frame.Width(), H = frame.Height();
+  alignas(64) uint8_t pack[64] = {};
+  for (int k = 0; k < 48; ++k) pack[k] = uint8_t(4 * (k / 3) + k % 3);
+  const __m512i packing = _mm512_load_si512(pack);
+  const __m512d vc = _mm512_set1_pd(c), vs = _mm512_set1_pd(s);
+  const __m512i width = _mm512_set1_epi32(W), height = _mm512_set1_epi32(H);
+  const __m512i pivotX = _mm512_set1_epi32(pivot.X), pivotY = _mm512_set1_epi32(pivot.Y);
+  const __m512i stride = _mm512_set1_epi32(int32_t(picture.Stride())), three = _mm512_set1_epi32(3);
+  const __m512d lanes = _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7), eight = _mm512_set1_pd(8);
+  const uint8_t* const pixels = picture.Row(0);
+  for (int32_t y = 0; y < H; ++y) {
+    const double dy = double(y - pivot.Y);
+    const __m512d dys = _mm512_set1_pd(dy * s), dyc = _mm512_set1_pd(dy * c);
+    uint8_t* d = frame.Row(y);
+    const uint8_t* b = base.Row(y);
+    for (int32_t x = 0; x < W; x += 16) {
+      const int32_t n = W - x < 16 ? W - x : 16;
+      const __m512d dx0 = _mm512_add_pd(_mm512_set1_pd(double(x - pivot.X)), lanes);
+      const __m512d dx1 = _mm512_add_pd(dx0, eight);
+      const __m512i sx = _mm512_add_epi32(
+          pivotX, RoundedPair(_mm512_sub_pd(_mm512_mul_pd(dx0, vc), dys), _mm512_sub_pd(_mm512_mul_pd(dx1, vc), dys)));
+      const __m512i sy = _mm512_add_epi32(
+          pivotY, RoundedPair(_mm512_add_pd(_mm512_mul_pd(dx0, vs), dyc), _mm512_add_pd(_mm512_mul_pd(dx1, vs), dyc)));
+      const __mmask16 valid = __mmask16((1u << n) - 1);
+      const __mmask16 inside = _mm512_mask_cmplt_epu32_mask(_mm512_mask_cmplt_epu32_mask(valid, sx, width), sy, height);
+      const __mmask64 bytes = (uint64_t(1) << (3 * n)) - 1;
+      const __m512i kept = _mm512_maskz_loadu_epi8(bytes, b + size_t(x) * 3);
+      if (inside == 0) {
+        if (b != d) _mm512_mask_storeu_epi8(d + size_t(x) * 3, bytes, kept);
+        continue;
+      }
+      const __m512i offsets = _mm512_add_epi32(_mm512_mullo_epi32(sy, stride), _mm512_mullo_epi32(sx, three));
+      const __m512i gathered = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), inside, offsets, pixels, 1);
+      const __m512i taken = _mm512_permutexvar_epi8(packing, gathered);
+      const __mmask64 pick = _mm512_movepi8_mask(_mm512_permutexvar_epi8(packing, _mm512_maskz_set1_epi32(inside, -1)));
+      _mm512_mask_storeu_epi8(d + size_t(x) * 3, bytes, _mm512_mask_blend_epi8(pick, kept, taken));
+    }
+  }
+}
+
+}  // namespace
+
+void RotateBitmap(Bitmap& frame, const Bitmap& base, const Bitmap& picture, Point pivot, double angle) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  if (CurrentSimdLevel() == SimdLevel::Avx512)
+    RotateRows64(frame, base, picture, pivot, c, s);
+  else
+    RotateRows(frame, base, picture, pivot, c, s);
 }
 
 }  // namespace tarnix

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/base/Random.h"
+#include "toolkit/gfx/SimdLevel.h"
 #include "transitions/PixelStyles.h"
 #include "transitions/RegionBuilders.h"
 
@@ -193,14 +194,23 @@ TEST(RegionStyles, PivotsCopyThePictureAtTheEndAndKeepTheSnapshotAtTheStart) {
 }
 
 TEST(RegionStyles, PivotRoundsEveryPixelLikeTheFormula) {
-  // Large pictures, so the walk along a row runs long; every angle the progress gives.
+  // Large pictures, so the walk along a row runs long; in place and from another bitmap; with
+  // every kernel the processor can run.
   const int32_t W = 1500, H = 700;
   const Bitmap snapshot = Numbered(W, H, 3), picture = Numbered(W, H, 200);
   Bitmap frame(W, H);
-  for (int32_t p : {1, 37, 50, 63, 99}) {
+  const SimdLevel level = CurrentSimdLevel();
+  for (auto [kernel, p] : {std::pair{SimdLevel::Scalar, 1}, {SimdLevel::Scalar, 37}, {SimdLevel::Scalar, 63},
+                           {SimdLevel::Avx512, 1}, {SimdLevel::Avx512, 50}, {SimdLevel::Avx512, 99}}) {
+    if (!UseSimdLevel(kernel)) continue;
     const double theta = (100 - p) * std::numbers::pi / 200, c = std::cos(theta), s = std::sin(theta);
     for (Point pivot : {Point{-1, -1}, Point{W, H}}) {
-      RotateBitmap(frame, snapshot, picture, pivot, theta);
+      if (pivot.X < 0) {
+        RotateBitmap(frame, snapshot, picture, pivot, theta);
+      } else {
+        frame = snapshot;
+        RotateBitmap(frame, frame, picture, pivot, theta);
+      }
       for (int32_t y = 0; y < H; y += 3)
         for (int32_t x = 0; x < W; ++x) {
           const double dx = x - pivot.X, dy = y - pivot.Y;
@@ -208,10 +218,12 @@ TEST(RegionStyles, PivotRoundsEveryPixelLikeTheFormula) {
           const int32_t sy = pivot.Y + int32_t(std::nearbyint(dx * s + dy * c));
           const bool inside = sx >= 0 && sx < W && sy >= 0 && sy < H;
           const uint8_t* expected = inside ? picture.Row(sy) + 3 * sx : snapshot.Row(y) + 3 * x;
-          ASSERT_EQ(std::memcmp(frame.Row(y) + 3 * x, expected, 3), 0) << p << " at " << x << ", " << y;
+          ASSERT_EQ(std::memcmp(frame.Row(y) + 3 * x, expected, 3), 0)
+              << p << " at " << x << ", " << y << " kernel " << int(kernel);
         }
     }
   }
+  UseSimdLevel(level);
 }
 
 TEST(RegionStyles, OnlyStylesFiftyEightToOneHundredTwentySevenBelongHere) {

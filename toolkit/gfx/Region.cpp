@@ -41,10 +41,13 @@ Region Region::FromRect(const Rect& r) {
 // rectangles that cover them, which is computed once for those rows. The result is already in
 // banded form, which costs pixman far less than sorting an arbitrary list into bands.
 Region Region::FromRects(std::span<const Rect> rects) {
-  std::vector<Rect> byTop;
-  byTop.reserve(rects.size());
-  std::vector<int32_t> edges;
-  edges.reserve(rects.size() * 2);
+  // The working lists are kept per thread: a region built at every frame allocates them once.
+  thread_local std::vector<Rect> byTop;
+  thread_local std::vector<int32_t> edges;
+  thread_local std::vector<const Rect*> active;  // covering the current rows, ordered by left edge
+  byTop.clear();
+  edges.clear();
+  active.clear();
   for (const Rect& r : rects)
     if (!IsRectEmpty(r)) {
       byTop.push_back(r);
@@ -55,7 +58,6 @@ Region Region::FromRects(std::span<const Rect> rects) {
   std::sort(byTop.begin(), byTop.end(), [](const Rect& a, const Rect& b) { return a.Top < b.Top; });
   std::sort(edges.begin(), edges.end());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-  std::vector<const Rect*> active;  // covering the current rows, ordered by left edge
   BandBuilder bands;
   size_t next = 0;
   for (size_t e = 0; e + 1 < edges.size(); ++e) {

@@ -9,7 +9,8 @@
 namespace tarnix {
 namespace {
 
-// Bands with at least this many spans in a row go through the mask.
+// Bands of at least two rows with at least this many spans go through the mask; a single row is
+// cheaper span by span than the mask it would need.
 constexpr int kMaskSpans = 8;
 
 // d = m ? in : out, byte by byte; no out means d itself. Plain loops the compiler turns into vector
@@ -50,7 +51,7 @@ void SelectThroughRegion(Bitmap& dst, const Bitmap& inside, const Bitmap& outsid
     if (y1 > y0 && first != last) {
       const int32_t x0 = std::max(first->x1, 0), x1 = std::min((last - 1)->x2, W);
       const size_t from = size_t(x0) * 3, bytes = size_t(x1 - x0) * 3;
-      if (last - first >= kMaskSpans) {
+      if (last - first >= kMaskSpans && y1 - y0 >= 2) {
         if (mask.size() < rowBytes) mask.resize(rowBytes);
         uint8_t* m = mask.data() + from;
         int32_t at = x0;
