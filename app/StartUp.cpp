@@ -1,5 +1,9 @@
 #include "app/StartUp.h"
 
+#include <unistd.h>
+
+#include <functional>
+
 #include "app/CommandLine.h"
 #include "app/MainWindows.h"
 #include "show/ScreenSaverPassword.h"
@@ -11,6 +15,7 @@
 #include "toolkit/base/ProcessGuard.h"
 #include "toolkit/base/Random.h"
 #include "toolkit/base/WorkingFolder.h"
+#include "toolkit/ui/ShutdownSignals.h"
 
 namespace tarnix {
 namespace {
@@ -72,7 +77,15 @@ void RunByMode() {
       RunMainWindow(UseStaticPreview() ? MainWindow::StaticPreview : MainWindow::Preview);
       break;
     case 5:
-      if (ParentWindow != 0) ChangeScreenSaverPassword();
+      if (ParentWindow != 0) {
+        // The module's dialog runs no loop of the program's and nothing writes to the working
+        // folder meanwhile: a signal ends the process at once, after the same clean-up.
+        ShutdownHandler endAtOnce([](int signal) {
+          CleanTempFolders();
+          _exit(ShutdownExitCode(signal));
+        });
+        ChangeScreenSaverPassword();
+      }
       break;
   }
 }
@@ -86,6 +99,9 @@ int RunTarnix(const std::vector<std::string>& arguments, std::ostream& out) {
     out << "tarnix " << TARNIX_VERSION << "\n";
     return 0;
   }
+  // Before any thread exists, and caught until the very end, so that no signal ends the process
+  // half-way through its shut-down.
+  ShutdownSignals signals;
   // Declared before the shut-down so that the lock is still held while the folder is emptied.
   ProcessGuard guard;
   ShutDown shutDown;
@@ -94,11 +110,15 @@ int RunTarnix(const std::vector<std::string>& arguments, std::ostream& out) {
     // A second copy ends at once and silently, also when the working folder is refused (the
     // guard then needs no folder; the package step reports the folder).
     if (guard.Acquire(PrivateWorkingFolderPath()) == ProcessGuard::Result::AlreadyRunning) return 0;
-    ParseCommandLine(ProgramFile, arguments);
-    OpenPackage();
-    LoadSettings();
-    RunByMode();
-    return 0;
+    // A signal during start-up ends the run before the next step; a main window asks for signals
+    // itself while it runs.
+    const std::function<void()> steps[] = {[&] { ParseCommandLine(ProgramFile, arguments); }, OpenPackage,
+                                           LoadSettings, RunByMode};
+    for (const std::function<void()>& step : steps) {
+      if (signals.Received() != 0) break;
+      step();
+    }
+    return ShutdownExitCode(signals.Received());
   } catch (const std::exception& error) {
     ReportStartUpError(error.what());
   } catch (...) {

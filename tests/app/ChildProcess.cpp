@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sched.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 
 #include "toolkit/base/FileBytes.h"
@@ -14,8 +17,8 @@ extern char** environ;
 
 namespace tarnix {
 
-ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::map<std::string, std::string>& env, const std::string& scratchFolder) {
+int StartChild(const std::string& program, const std::vector<std::string>& arguments,
+               const std::map<std::string, std::string>& env, const std::string& scratchFolder) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry; ++entry) {
     std::string text = *entry;
@@ -41,15 +44,37 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   int failure = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (failure != 0) throw std::runtime_error("cannot start " + program + ": " + std::strerror(failure));
+  return pid;
+}
 
+ChildResult WaitChild(int pid, const std::string& scratchFolder) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   ChildResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = ReadFileBytes(outPath).value_or("");
-  result.err = ReadFileBytes(errPath).value_or("");
+  result.out = ReadFileBytes(scratchFolder + "/child.out").value_or("");
+  result.err = ReadFileBytes(scratchFolder + "/child.err").value_or("");
   return result;
+}
+
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::map<std::string, std::string>& env, const std::string& scratchFolder) {
+  return WaitChild(StartChild(program, arguments, env, scratchFolder), scratchFolder);
+}
+
+void WaitUntilChildCatchesSignals(int pid) {
+  const uint64_t wanted = (1ull << (SIGTERM - 1)) | (1ull << (SIGINT - 1)) | (1ull << (SIGHUP - 1));
+  for (;;) {
+    std::optional<std::string> text = ReadFileBytes("/proc/" + std::to_string(pid) + "/status");
+    if (!text) return;
+    std::istringstream status(*text);
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("State:\tZ", 0) == 0) return;  // ended before: its result tells
+      if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) & wanted) == wanted) return;
+    }
+    sched_yield();
+  }
 }
 
 }  // namespace tarnix

@@ -12,10 +12,18 @@ struct ChildResult {
   std::string err;
 };
 
-// Runs `program` with `arguments` to its end, with the test's environment changed by `env` (an
-// empty value removes the variable), its standard output and error captured through files in
-// `scratchFolder`.
+// Starts `program` with `arguments`, with the test's environment changed by `env` (an empty value
+// removes the variable), its standard output and error captured through files in `scratchFolder`.
+// Returns its process id.
+int StartChild(const std::string& program, const std::vector<std::string>& arguments,
+               const std::map<std::string, std::string>& env, const std::string& scratchFolder);
+// Waits for a started child to end.
+ChildResult WaitChild(int pid, const std::string& scratchFolder);
+// Starts `program` and waits for its end.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
                      const std::map<std::string, std::string>& env, const std::string& scratchFolder);
+// Blocks until the child catches SIGTERM, SIGINT and SIGHUP (its handlers are installed), or has
+// ended.
+void WaitUntilChildCatchesSignals(int pid);
 
 }  // namespace tarnix

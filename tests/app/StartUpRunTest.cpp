@@ -1,10 +1,13 @@
 // Runs the real runtime on saver files made by the package writer, each in a private set of
 // folders, and checks what the start-up of each run mode leaves behind.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "package/PackageWriter.h"
 #include "tests/app/ChildProcess.h"
@@ -31,7 +34,8 @@ class StartUpRunTest : public ::testing::Test {
   std::string WorkingFolder() const { return (root_ / "run" / "Tarnix").string() + "/"; }
 
   // A saver with two pictures, a tune, captions and a "(Resource) " entry that start-up unpacks.
-  std::string MakeSaver(const std::string& name, const std::string& extraSettings = "") {
+  std::string MakeSaver(const std::string& name, const std::string& extraSettings = "",
+                        std::vector<EmbeddedFile> extraFiles = {}) {
     IniDocument settings;
     settings.LoadFromText(
         "[Set]\nScrName=Run test\nImageSequence=2\n"
@@ -45,6 +49,7 @@ class StartUpRunTest : public ::testing::Test {
     writer.AddFile({"b.jpg", "", std::string(3000, 'b'), true});
     writer.AddFile({"tune.mp3", "", std::string(8000, 'm'), false});
     writer.AddFile({"notes.txt", "", std::string("notes"), false});
+    for (EmbeddedFile& file : extraFiles) writer.AddFile(std::move(file));
     std::string path = (root_ / "out" / name).string();
     writer.Write(path, settings);
     return path;
@@ -52,12 +57,23 @@ class StartUpRunTest : public ::testing::Test {
 
   ChildResult Run(const std::string& saver, const std::vector<std::string>& arguments,
                   std::map<std::string, std::string> env = {}) {
+    return WaitChild(Start(saver, arguments, std::move(env)), (root_ / "out").string());
+  }
+
+  int Start(const std::string& saver, const std::vector<std::string>& arguments,
+            std::map<std::string, std::string> env = {}) {
     env.insert({{"XDG_RUNTIME_DIR", (root_ / "run").string()},
                 {"XDG_CONFIG_HOME", (root_ / "config").string()},
                 {"TMPDIR", (root_ / "tmp").string()},
                 {"DISPLAY", ""},
                 {"WAYLAND_DISPLAY", ""}});
-    return RunChild(saver, arguments, env, (root_ / "out").string());
+    return StartChild(saver, arguments, env, (root_ / "out").string());
+  }
+
+  // The test password module in the library folder beside the savers of out/.
+  void InstallPasswordModule() {
+    fs::create_directories(root_ / "lib" / "tarnix");
+    fs::copy_file(TARNIX_PASSWORD_MODULE, root_ / "lib" / "tarnix" / "libscrpassword.so");
   }
 
   // Files (not folders) directly inside the working folder or its "tmp" folder.
@@ -140,8 +156,7 @@ TEST_F(StartUpRunTest, SecondCopyEndsAtOnceAndSilently) {
 TEST_F(StartUpRunTest, ARunningCopyHoldsTheLockUntilItEnds) {
   // The password module of the saver's library folder looks at the lock while the saver runs.
   std::string saver = MakeSaver("test.scr");
-  fs::create_directories(root_ / "lib" / "tarnix");
-  fs::copy_file(TARNIX_PASSWORD_MODULE, root_ / "lib" / "tarnix" / "libscrpassword.so");
+  InstallPasswordModule();
   const std::string lock = WorkingFolder() + "lock/qalendorscreensaverimage";
   ChildResult result = Run(saver, {"/a", "1234"}, {{"TARNIX_TEST_LOCK_FILE", lock}});
   EXPECT_EQ(result.out, "lock held\n") << result.err;
@@ -236,6 +251,51 @@ TEST_F(StartUpRunTest, HelpAndVersionPrintAndEnd) {
   EXPECT_EQ(version.out.rfind("tarnix ", 0), 0u);
   EXPECT_FALSE(fs::exists(WorkingFolder()));  // neither touches the working folder
 }
+
+// A signal that ends the run, and the exit code it leaves.
+struct SignalCase {
+  int signal;
+  int exitCode;
+};
+
+class SignalRunTest : public StartUpRunTest, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalRunTest, EndsThePasswordDialogAndEmptiesTheWorkingFolder) {
+  std::string saver = MakeSaver("test.scr");
+  InstallPasswordModule();
+  const std::string fifo = (root_ / "asked").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int pid = Start(saver, {"/a", "1234"}, {{"TARNIX_TEST_PASSWORD_FIFO", fifo}});
+  std::string line;
+  std::getline(std::ifstream(fifo), line);  // the dialog is open: start-up has unpacked its files
+  ASSERT_EQ(line, "asked");
+  kill(pid, GetParam().signal);
+  ChildResult result = WaitChild(pid, (root_ / "out").string());
+  EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+}
+
+TEST_P(SignalRunTest, EndsTheStartUpWhereverItComesAndEmptiesTheWorkingFolder) {
+  // A large resource that start-up unpacks; the dialog after it never closes by itself, so only
+  // the signal ends the run, wherever in start-up it lands.
+  std::string saver = MakeSaver("big.scr", "[Pictures]\n(Resource) big.bin=1\n",
+                                {{"big.bin", "", std::string(16 << 20, '\0'), false}});
+  InstallPasswordModule();
+  const std::string fifo = (root_ / "asked").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int pid = Start(saver, {"/a", "1234"}, {{"TARNIX_TEST_PASSWORD_FIFO", fifo}});
+  WaitUntilChildCatchesSignals(pid);
+  kill(pid, GetParam().signal);
+  kill(pid, GetParam().signal);  // a second one during the shut-down changes nothing
+  ChildResult result = WaitChild(pid, (root_ / "out").string());
+  EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalRunTest,
+                         ::testing::Values(SignalCase{SIGTERM, 0}, SignalCase{SIGINT, 130}, SignalCase{SIGHUP, 129}));
 
 }  // namespace
 }  // namespace tarnix

@@ -1,6 +1,8 @@
 // A stand-in for the installed password module. The change call answers with the window it was given, and -2
 // when the saver's name is not the one the call contract fixes. When TARNIX_TEST_LOCK_FILE names
-// the single-copy lock, it also prints whether the lock is held while the saver runs.
+// the single-copy lock, it also prints whether the lock is held while the saver runs. When
+// TARNIX_TEST_PASSWORD_FIFO names a FIFO, the dialog writes "asked" into it and stays open until
+// the process is ended.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -19,6 +21,14 @@ extern "C" int32_t PwdChangePasswordA(const char* name, uint32_t window, uint32_
     if (fd >= 0) close(fd);
     std::printf("lock %s\n", held ? "held" : "free");
     std::fflush(stdout);
+  }
+  if (const char* fifo = std::getenv("TARNIX_TEST_PASSWORD_FIFO")) {
+    const int fd = open(fifo, O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      [[maybe_unused]] ssize_t n = write(fd, "asked\n", 6);
+      close(fd);
+    }
+    for (;;) pause();
   }
   return std::strcmp(name, "SCRSAVE") == 0 ? static_cast<int32_t>(window) : -2;
 }
