@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace tarnix {
 namespace {
@@ -38,6 +39,30 @@ TEST(Random, DrawsStayInRangeAndCoverIt) {
   EXPECT_EQ(Random(0), 0);
   EXPECT_EQ(Random(-5), 0);
   EXPECT_EQ(Random(1), 0);
+}
+
+// Known draws of the generator's sequence, so that a change of its arithmetic cannot pass unseen
+// (stored transition patterns depend on it), and RandomDraws gives exactly the same numbers.
+TEST(Random, BatchDrawsContinueTheSharedSequence) {
+  SetRandomState(2024);
+  std::array<int32_t, 64> single{};
+  for (auto& v : single) v = Random(100);
+  EXPECT_EQ((std::vector<int32_t>(single.begin(), single.begin() + 8)), (std::vector<int32_t>{61, 9, 8, 6, 50, 38, 55, 49}));
+  const uint32_t after = RandomState();
+  SetRandomState(2024);
+  {
+    RandomDraws draws;
+    for (int32_t v : single) EXPECT_EQ(draws.Next(100), v);
+    EXPECT_EQ(RandomState(), 2024u);  // handed back only at the end
+  }
+  EXPECT_EQ(RandomState(), after);
+  // A range whose rejection threshold is large, where rejected outputs are common.
+  SetRandomState(99);
+  std::array<int32_t, 64> wide{};
+  for (auto& v : wide) v = Random(0x7FFFFFF0);
+  SetRandomState(99);
+  RandomDraws draws;
+  for (int32_t v : wide) EXPECT_EQ(draws.Next(0x7FFFFFF0), v);
 }
 
 }  // namespace

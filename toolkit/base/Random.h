@@ -25,4 +25,48 @@ class RandomStateScope {
   uint32_t saved_;
 };
 
+// The generator's arithmetic, shared by Random and RandomDraws so that both give one sequence.
+// Each draw steps a 32-bit LCG and passes the old state through an output permutation (PCG's
+// RXS-M-XS), so that the low bits are usable too.
+namespace random_math {
+constexpr uint32_t kMultiplier = 747796405u, kIncrement = 2891336453u;
+constexpr uint32_t Step(uint32_t state) { return state * kMultiplier + kIncrement; }
+constexpr uint32_t Output(uint32_t old) {
+  const uint32_t word = ((old >> ((old >> 28u) + 4u)) ^ old) * 277803737u;
+  return (word >> 22u) ^ word;
+}
+// One output taken to 0..range-1 by multiply-shift. Outputs whose low product falls below
+// `threshold` ((2^32 - range) mod range) are rejected, which makes the draw exactly uniform.
+constexpr uint32_t Threshold(uint32_t range) { return (0u - range) % range; }
+// The draw that `output` gives, or -1 when it is rejected.
+constexpr int32_t Take(uint32_t output, uint32_t range, uint32_t threshold) {
+  const uint64_t m = uint64_t(output) * range;
+  return uint32_t(m) >= threshold ? int32_t(m >> 32) : -1;
+}
+}  // namespace random_math
+
+// Many draws of the shared generator in a tight loop: its state is read once, stepped here and
+// handed back when the object ends, so millions of draws per frame cost no call each. The draws
+// are exactly those that as many Random calls would give.
+class RandomDraws {
+ public:
+  RandomDraws() : state_(RandomState()) {}
+  ~RandomDraws() { SetRandomState(state_); }
+  RandomDraws(const RandomDraws&) = delete;
+  RandomDraws& operator=(const RandomDraws&) = delete;
+
+  // Draws for one range: Threshold(range) once, then Next(range, threshold) per draw.
+  int32_t Next(uint32_t range, uint32_t threshold) {
+    for (;;) {
+      const int32_t value = random_math::Take(random_math::Output(state_), range, threshold);
+      state_ = random_math::Step(state_);
+      if (value >= 0) return value;
+    }
+  }
+  int32_t Next(int32_t n) { return n <= 0 ? 0 : Next(uint32_t(n), random_math::Threshold(uint32_t(n))); }
+
+ private:
+  uint32_t state_;
+};
+
 }  // namespace tarnix
