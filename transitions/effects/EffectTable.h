@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "toolkit/gfx/Bitmap.h"
 
@@ -18,8 +19,15 @@ struct TEffect {
   TEffectProc Routine;
 };
 
-// Entry s describes style s (1..172); entry 0 is unused. The control consults entries 128..172
-// only. An entry without a routine draws nothing, so its frames show the starting image.
+// Entry s describes style s (1..172); entry 0 is unused. The labels document the numbering,
+// which the settings files store; nothing shows or compares them. The control consults entries
+// 128..172 only: styles 1..127 carry a label alone.
 extern const std::array<TEffect, 173> EffectTable;
+
+// The rows one family of routines contributes to the table.
+struct EffectRow {
+  int32_t Style;
+  TEffectProc Routine;
+};
 
 }  // namespace tarnix

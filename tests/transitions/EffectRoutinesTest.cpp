@@ -1,0 +1,78 @@
+// Properties every effect routine of the table shares, checked over all of them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/transitions/ControlFixture.h"
+#include "tests/transitions/EffectFixture.h"
+#include "toolkit/base/Random.h"
+
+namespace tarnix::testing {
+namespace {
+
+std::vector<int32_t> StylesWithRoutines() {
+  std::vector<int32_t> styles;
+  for (int32_t s = 128; s <= 172; ++s)
+    if (EffectTable[size_t(s)].Routine) styles.push_back(s);
+  return styles;
+}
+
+bool SamePixels(const Bitmap& a, const Bitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int32_t y = 0; y < a.Height(); ++y)
+    if (std::memcmp(a.Row(y), b.Row(y), size_t(a.Width()) * 3) != 0) return false;
+  return true;
+}
+
+// Each frame depends on the starting image and the progress alone: drawn again, or after frames
+// of other progress values, it is the same; the picture stays untouched, no clip is left behind,
+// and the shared generator goes on exactly as if the routine had not run.
+TEST(EffectRoutines, FramesDependOnTheirProgressAloneAndLeaveTheGeneratorAlone) {
+  for (auto [w, h] : {std::pair{64, 48}, std::pair{45, 70}}) {
+    const EffectPictures pics(w, h);
+    const Bitmap untouched(pics.New);
+    for (int32_t style : StylesWithRoutines())
+      for (int32_t p : {1, 37, 50, 99}) {
+        SCOPED_TRACE("style " + std::to_string(style) + " at " + std::to_string(p) + " on " + std::to_string(w) + "x" +
+                     std::to_string(h));
+        SetRandomState(4242);
+        const int32_t expectedNext = Random(1000000);
+        SetRandomState(4242);
+        const Bitmap first = pics.Frame(style, p);
+        EXPECT_EQ(Random(1000000), expectedNext);
+        EXPECT_EQ(first.Clip(), nullptr);
+        pics.Frame(style, 100 - p);
+        EXPECT_TRUE(SamePixels(pics.Frame(style, p), first));
+        EXPECT_TRUE(SamePixels(pics.New, untouched));
+      }
+  }
+}
+
+// The control itself draws progress 0 (the snapshot) and 100 (the picture); in between the
+// routine's frame reaches the screen bitmap.
+TEST_F(ControlFixture, TableStylesStartFromTheSnapshotAndEndOnThePicture) {
+  control.SetManual(true);
+  TColor shown = kBlue;
+  for (int32_t style : StylesWithRoutines()) {
+    SCOPED_TRACE("style " + std::to_string(style));
+    const TColor next = shown == kRed ? kGreen : kRed;
+    control.SetStyle(TShowStyle(style));
+    Load(80, 60, next);
+    control.Execute();
+    control.SetProgress(50);
+    const Bitmap& screen = control.ScreenBitmap();
+    EXPECT_FALSE(SamePixels(screen, Bitmap(80, 60, shown)));
+    control.SetProgress(0);
+    EXPECT_TRUE(SamePixels(screen, Bitmap(80, 60, shown)));
+    control.SetProgress(100);
+    EXPECT_TRUE(SamePixels(screen, Bitmap(80, 60, next)));
+    control.Stop();
+    loop.ProcessMessages();  // the last frame reaches the screen: the next snapshot
+    shown = next;
+  }
+}
+
+}  // namespace
+}  // namespace tarnix::testing

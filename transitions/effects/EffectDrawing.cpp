@@ -1,0 +1,33 @@
+#include "transitions/effects/EffectDrawing.h"
+
+#include <numbers>
+
+#include "toolkit/gfx/Canvas.h"
+
+namespace tarnix {
+
+uint32_t PictureSeed(const Bitmap& Picture) {
+  // Identities count up from one bitmap to the next; mixing their bits (a 64-bit finaliser) gives
+  // neighbouring transitions unrelated patterns and directions.
+  uint64_t z = Picture.Id() + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return uint32_t(z ^ (z >> 31));
+}
+
+void RevealRegion(Bitmap& Screen, const Bitmap& Picture, const Region& R) {
+  if (R.IsEmpty()) return;
+  ClipScope clip(Screen, R);
+  Draw(Screen, 0, 0, Picture);
+}
+
+void RevealRects(Bitmap& Screen, const Bitmap& Picture, const TComplexRegion& Rects) {
+  if (const std::optional<Region> region = Rects.CreateRegion()) RevealRegion(Screen, Picture, *region);
+}
+
+long double TurnAngle(int32_t Progress, uint32_t Seed) {
+  const long double theta = Progress * std::numbers::pi_v<long double> / 50;
+  return Seed % 2 ? -theta : theta;
+}
+
+}  // namespace tarnix

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+#include "toolkit/gfx/Bitmap.h"
+#include "toolkit/gfx/Region.h"
+#include "transitions/effects/ComplexRegion.h"
+
+namespace tarnix {
+
+// The conventions every effect routine shares.
+
+// The seed of a transition's random pattern and turning direction: the same for every frame of
+// one transition (the picture bitmap keeps its identity for the run) and, in general, different
+// for the next, since the control gives the picture bitmap a new identity with every transition.
+uint32_t PictureSeed(const Bitmap& Picture);
+
+// Reveal through a region: the new picture is copied onto the screen inside the region; outside
+// it the screen keeps what it held. An empty region reveals nothing. No clip stays selected.
+void RevealRegion(Bitmap& Screen, const Bitmap& Picture, const Region& R);
+
+// Reveals the union of the collected rectangles; nothing when none was collected.
+void RevealRects(Bitmap& Screen, const Bitmap& Picture, const TComplexRegion& Rects);
+
+// The turning angle of the rotating shapes: a full turn at progress 100, clockwise unless the
+// picture's seed is odd.
+long double TurnAngle(int32_t Progress, uint32_t Seed);
+
+}  // namespace tarnix

@@ -1,0 +1,58 @@
+// Shred styles: a grid of square cells over the picture, each growing one shape from its centre
+// (a square, a circle or a diamond) until the shapes cover the picture.
+#include "toolkit/base/MulDiv.h"
+#include "transitions/effects/EffectDrawing.h"
+#include "transitions/effects/EffectFamilies.h"
+#include "transitions/effects/RegionHelpers.h"
+
+namespace tarnix {
+
+namespace {
+
+// Calls fn(cx, cy) for the centre of every cell of side 2s, column by column from the left and
+// each column from the top, while the cell's left edge lies left of W and its top above H.
+template <class Fn>
+void ForEachCell(int32_t W, int32_t H, int32_t s, Fn&& fn) {
+  for (int32_t x0 = 0; x0 < W; x0 += 2 * s)
+    for (int32_t y0 = 0; y0 < H; y0 += 2 * s) fn(x0 + s, y0 + s);
+}
+
+int32_t CellHalf(int32_t W, int32_t H) { return Min(W, H) / 10 + 1; }
+
+void RectangularShred(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
+  const int32_t s = CellHalf(W, H), a = MulDiv(s, p, 100);
+  TComplexRegion squares;
+  ForEachCell(W, H, s, [&](int32_t cx, int32_t cy) { squares.AddRect(cx - a, cy - a, cx + a, cy + a); });
+  RevealRects(Screen, Picture, squares);
+}
+
+// Each cell's shape merged into the frame's region as it comes.
+template <class Shape>
+void CombinedShred(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, Shape&& shape) {
+  Region region;
+  ForEachCell(W, H, CellHalf(W, H),
+              [&](int32_t cx, int32_t cy) { region = Region::Combine(region, shape(cx, cy), CombineMode::Or); });
+  RevealRegion(Screen, Picture, region);
+}
+
+void CircularShred(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
+  const int32_t r = MulDiv(3 * CellHalf(W, H), p, 200);  // reaches 1.5 s, past the cell corners
+  CombinedShred(Screen, Picture, W, H,
+                [r](int32_t cx, int32_t cy) { return Region::Ellipse({cx - r, cy - r, cx + r, cy + r}); });
+}
+
+void DiamondShred(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
+  const int32_t d = MulDiv(CellHalf(W, H), p, 50);  // reaches 2 s, the cell corners
+  CombinedShred(Screen, Picture, W, H, [d](int32_t cx, int32_t cy) {
+    const int32_t corners[] = {cx - d, cy, cx, cy - d, cx + d, cy, cx, cy + d};
+    return PolygonRegion(corners);
+  });
+}
+
+constexpr EffectRow kRows[] = {{143, RectangularShred}, {153, CircularShred}, {164, DiamondShred}};
+
+}  // namespace
+
+std::span<const EffectRow> ShredEffectRows() { return kRows; }
+
+}  // namespace tarnix
