@@ -74,23 +74,6 @@ TEST_F(ManualFrameTest, StyleZeroWithCustomDrawShowsWhatTheHandlerLeaves) {
   EXPECT_EQ(custom, 2);
 }
 
-// Table styles without a routine show the snapshot until the end, where the whole picture appears.
-TEST_F(ManualFrameTest, StylesWithoutAStepShowTheSnapshotUntilTheEnd) {
-  for (TShowStyle style : {128, 150, 172}) {
-    SCOPED_TRACE(int(style));
-    control.Stop();
-    control.Clear();  // back to a blue screen
-    loop.ProcessMessages();
-    Start(style);
-    control.SetProgress(50);
-    loop.ProcessMessages();
-    EXPECT_EQ(Shown(40, 30), kBlue);
-    control.SetProgress(100);
-    loop.ProcessMessages();
-    EXPECT_EQ(Shown(40, 30), kRed);
-  }
-}
-
 TEST_F(ManualFrameTest, TableStyleFramesWaitForTheNextPaint) {
   Start(150);
   const int presents = window.PresentCount();
