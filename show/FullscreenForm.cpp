@@ -66,6 +66,7 @@ void TFullscreenForm::FormShow() {
     Window().Show();
   }
   SetTopMost(Window(), true);
+  SetMusicLoop(Loop());
   StartMusic();
   if (Runner)
     Runner->ShowControl.Execute();
