@@ -3,15 +3,18 @@
 #include <unistd.h>
 
 #include <functional>
+#include <iostream>
+#include <optional>
 
 #include "app/CommandLine.h"
 #include "app/MainWindows.h"
-#include "show/ScreenSaverPassword.h"
+#include "app/RenderMode.h"
 #include "app/StartUpError.h"
 #include "package/MediaLists.h"
 #include "package/PackageReader.h"
 #include "package/RunState.h"
 #include "package/UserPreferences.h"
+#include "show/ScreenSaverPassword.h"
 #include "toolkit/base/ProcessGuard.h"
 #include "toolkit/base/Random.h"
 #include "toolkit/base/WorkingFolder.h"
@@ -27,6 +30,9 @@ const char* const Usage =
     "  /c, none      open the settings dialog\n"
     "  /p WINDOW     draw the preview inside the X11 window WINDOW (decimal, $hex or 0xhex)\n"
     "  /a WINDOW     change the screen-saver password, owned by window WINDOW\n"
+    "  --render OUT [--size WxH] [--fps N] [--seconds S] [--seed N]\n"
+    "                render the show without a display: PNG frames into the folder OUT, or a\n"
+    "                video when OUT ends in .mp4 (defaults 1280x720, 25, 30, 1)\n"
     "  --help        this text\n"
     "  --version     the version\n"
     "A saver file whose name ends in .exe always runs the show.\n";
@@ -99,6 +105,15 @@ int RunTarnix(const std::vector<std::string>& arguments, std::ostream& out) {
     out << "tarnix " << TARNIX_VERSION << "\n";
     return 0;
   }
+  std::optional<RenderOptions> render;
+  if (!arguments.empty() && arguments[0] == "--render") {
+    std::string error;
+    render = ParseRenderOptions({arguments.begin() + 1, arguments.end()}, error);
+    if (!render) {
+      std::cerr << "tarnix: " << error << "\n";
+      return 2;
+    }
+  }
   // Before any thread exists, and caught until the very end, so that no signal ends the process
   // half-way through its shut-down.
   ShutdownSignals signals;
@@ -109,11 +124,17 @@ int RunTarnix(const std::vector<std::string>& arguments, std::ostream& out) {
     InitFolders();
     // A second copy ends at once and silently, also when the working folder is refused (the
     // guard then needs no folder; the package step reports the folder).
-    if (guard.Acquire(PrivateWorkingFolderPath()) == ProcessGuard::Result::AlreadyRunning) return 0;
+    if (guard.Acquire(PrivateWorkingFolderPath()) == ProcessGuard::Result::AlreadyRunning) {
+      if (render) std::cerr << "tarnix: another copy of the saver is running; render once it has ended\n";
+      return render ? 1 : 0;
+    }
+    // A rendered show is the full-screen show, the same for the same seed every time.
+    const std::vector<std::string> commandLine = render ? std::vector<std::string>{"/s"} : arguments;
+    if (render) SetFixedSeed(render->Seed);
     // A signal during start-up ends the run before the next step; a main window asks for signals
     // itself while it runs.
-    const std::function<void()> steps[] = {[&] { ParseCommandLine(ProgramFile, arguments); }, OpenPackage,
-                                           LoadSettings, RunByMode};
+    const std::function<void()> steps[] = {[&] { ParseCommandLine(ProgramFile, commandLine); }, OpenPackage,
+                                           LoadSettings, [&] { render ? RunRender(*render) : RunByMode(); }};
     for (const std::function<void()>& step : steps) {
       if (signals.Received() != 0) break;
       step();

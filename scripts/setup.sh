@@ -27,6 +27,8 @@ packages=(
   # the media engine of the other music tracks: GStreamer with the plugins for WAV, Ogg, MP3, web
   # addresses (http, https, rtsp), the sound outputs and the fake sink of the tests
   libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-alsa
+  # the rendered show's video
+  ffmpeg
   # sample pictures and music for the demo saver, and the test sounds
   gnome-backgrounds sox lame
   # benchmark figures are paired by a small script

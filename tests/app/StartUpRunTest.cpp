@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "package/PackageWriter.h"
 #include "tests/app/ChildProcess.h"
@@ -15,6 +17,7 @@
 #include "toolkit/base/IniDocument.h"
 #include "toolkit/base/ProcessGuard.h"
 #include "toolkit/base/WorkingFolder.h"
+#include "toolkit/gfx/Codecs.h"
 
 namespace tarnix {
 namespace {
@@ -296,6 +299,82 @@ TEST_P(SignalRunTest, EndsTheStartUpWhereverItComesAndEmptiesTheWorkingFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalRunTest,
                          ::testing::Values(SignalCase{SIGTERM, 0}, SignalCase{SIGINT, 130}, SignalCase{SIGHUP, 129}));
+
+class RenderTest : public StartUpRunTest {
+ protected:
+  // A saver with three real pictures and moving transitions.
+  std::string MakePictureSaver() {
+    IniDocument settings;
+    settings.LoadFromText(
+        "[Set]\nImageSequence=1\nImageInterval=1\nEffectSpeed2=2\nuseeffects=1,5,9,30,\n"
+        "[Pictures]\na.png=1\nb.png=1\nc.png=1\n[Caption]\nPosition=3\n");
+    PackageWriter writer("Setting.ini");
+    writer.SetRuntimePath(TARNIX_RUNTIME);
+    const TColor colours[] = {0x2040C0, 0x30A050, 0xC08020};
+    for (int i = 0; i < 3; ++i) {
+      const std::string name = std::string(1, char('a' + i)) + ".png";
+      SavePng(Bitmap(40 + 10 * i, 30, colours[i]), (root_ / "tmp" / name).string());
+      writer.AddFile({name, "", ReadFileBytes((root_ / "tmp" / name).string()).value(), false});
+    }
+    const std::string path = (root_ / "out" / "pictures.scr").string();
+    writer.Write(path, settings);
+    return path;
+  }
+  std::vector<std::string> Frames(const fs::path& folder) {
+    std::vector<std::string> frames;
+    for (int i = 0;; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame-%06d.png", i);
+      auto bytes = ReadFileBytes((folder / name).string());
+      if (!bytes) return frames;
+      frames.push_back(*bytes);
+    }
+  }
+};
+
+TEST_F(RenderTest, FramesRepeatByteForByteForTheSameSeed) {
+  const std::string saver = MakePictureSaver();
+  const std::vector<std::string> options = {"--size", "96x64", "--fps", "10", "--seconds", "4", "--seed", "7"};
+  std::vector<std::vector<std::string>> runs;
+  for (const char* out : {"first", "second"}) {
+    std::vector<std::string> arguments = {"--render", (root_ / out).string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    ChildResult result = Run(saver, arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    runs.push_back(Frames(root_ / out));
+  }
+  ASSERT_EQ(runs[0].size(), 40u);
+  EXPECT_TRUE(runs[0] == runs[1]);
+  // The show moved: several different frames, not one picture held.
+  std::set<std::string> distinct(runs[0].begin(), runs[0].end());
+  EXPECT_GT(distinct.size(), 8u);
+  EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+}
+
+TEST_F(RenderTest, VideoThroughFfmpeg) {
+  const std::string saver = MakePictureSaver();
+  const std::string video = (root_ / "out" / "show.mp4").string();
+  ChildResult result = Run(saver, {"--render", video, "--size", "97x61", "--fps", "5", "--seconds", "2"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_GT(fs::file_size(video), 1000u);
+}
+
+TEST_F(RenderTest, BadArgumentsAreNamedAndEndWithCodeTwo) {
+  const std::string saver = MakePictureSaver();
+  const std::string out = (root_ / "frames").string();
+  const std::vector<std::vector<std::string>> cases = {{"--render"},
+                                                       {"--render", out, "--size", "0x5"},
+                                                       {"--render", out, "--size", "640"},
+                                                       {"--render", out, "--fps", "fast"},
+                                                       {"--render", out, "--seconds"},
+                                                       {"--render", out, "--colour", "red"}};
+  for (const auto& arguments : cases) {
+    ChildResult result = Run(saver, arguments);
+    EXPECT_EQ(result.exitCode, 2) << arguments.back();
+    EXPECT_EQ(result.err.rfind("tarnix: ", 0), 0u) << result.err;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
 
 }  // namespace
 }  // namespace tarnix

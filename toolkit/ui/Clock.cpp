@@ -34,11 +34,9 @@ void DrivenClock::WaitFor(std::condition_variable& cv, std::unique_lock<std::mut
     waiters_.push_back(&waiter);
   }
   changed_.notify_all();
-  // Set notifies cv; the short real timeout only covers a notification that came just before
-  // the wait began.
-  while (int32_t(Ticks() - waiter.Until) < 0) {
-    if (cv.wait_for(lock, std::chrono::milliseconds(1)) == std::cv_status::no_timeout) break;
-  }
+  // Set notifies cv. A notification may also have come just before the wait began; the short real
+  // timeout then returns early, and the caller looks at its condition again.
+  if (int32_t(Ticks() - waiter.Until) < 0) cv.wait_for(lock, std::chrono::milliseconds(1));
   {
     std::lock_guard guard(mutex_);
     std::erase(waiters_, &waiter);

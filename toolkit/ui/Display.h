@@ -74,4 +74,13 @@ class Display {
 Display* CurrentDisplay();
 void SetCurrentDisplay(Display* display);
 
+// Makes a display the current one for a scope.
+class CurrentDisplayScope {
+ public:
+  explicit CurrentDisplayScope(Display& display) { SetCurrentDisplay(&display); }
+  ~CurrentDisplayScope() { SetCurrentDisplay(nullptr); }
+  CurrentDisplayScope(const CurrentDisplayScope&) = delete;
+  CurrentDisplayScope& operator=(const CurrentDisplayScope&) = delete;
+};
+
 }  // namespace tarnix

@@ -1,0 +1,120 @@
+#include "app/FrameSink.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "toolkit/gfx/Codecs.h"
+
+extern char** environ;
+
+namespace tarnix {
+
+namespace {
+
+class PngFolder final : public FrameSink {
+ public:
+  explicit PngFolder(std::string folder) : folder_(std::move(folder)) {
+    std::filesystem::create_directories(folder_);
+    if (folder_.back() != '/') folder_ += '/';
+  }
+  void Write(const Bitmap& frame) override {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06u.png", count_++);
+    SavePng(frame, folder_ + name);
+  }
+  void Finish() override {}
+
+ private:
+  std::string folder_;
+  unsigned count_ = 0;
+};
+
+class Video final : public FrameSink {
+ public:
+  Video(const std::string& file, int32_t width, int32_t height, int32_t fps, int32_t seconds,
+        const TStringList& tracks) {
+    std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
+                                     "-f", "rawvideo", "-pixel_format", "bgr24",
+                                     "-video_size", std::to_string(width) + "x" + std::to_string(height),
+                                     "-framerate", std::to_string(fps), "-i", "-"};
+    for (const std::string& track : tracks) {
+      args.insert(args.end(), {"-i", track});
+    }
+    if (!tracks.empty()) {
+      std::string graph;
+      for (size_t i = 0; i < tracks.size(); ++i) graph += "[" + std::to_string(i + 1) + ":a]";
+      graph += "concat=n=" + std::to_string(tracks.size()) + ":v=0:a=1[music]";
+      args.insert(args.end(), {"-filter_complex", graph, "-map", "0:v", "-map", "[music]", "-c:a", "aac"});
+    }
+    // The video codec's colour format wants even sizes.
+    args.insert(args.end(), {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p",
+                             "-t", std::to_string(seconds), file});
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("cannot start ffmpeg: no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[0], 0);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int spawned = posix_spawnp(&pid_, "ffmpeg", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[0]);
+    if (spawned != 0) {
+      close(pipeFds[1]);
+      throw std::runtime_error("cannot start ffmpeg (is it installed?)");
+    }
+    fd_ = pipeFds[1];
+    // A video writer that ends early must show as a failure, not end this process.
+    signal(SIGPIPE, SIG_IGN);
+  }
+  ~Video() override {
+    if (fd_ >= 0) close(fd_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  void Write(const Bitmap& frame) override {
+    const size_t rowBytes = size_t(frame.Width()) * 3;
+    for (int32_t y = 0; y < frame.Height(); ++y) WriteAll(frame.Row(y), rowBytes);
+  }
+  void Finish() override {
+    close(fd_);
+    fd_ = -1;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("ffmpeg could not write the video");
+  }
+
+ private:
+  void WriteAll(const uint8_t* data, size_t size) {
+    while (size > 0) {
+      const ssize_t n = write(fd_, data, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw std::runtime_error("ffmpeg stopped taking frames");
+      data += n;
+      size -= size_t(n);
+    }
+  }
+  pid_t pid_ = -1;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameSink> OpenPngFolder(const std::string& folder) { return std::make_unique<PngFolder>(folder); }
+
+std::unique_ptr<FrameSink> OpenVideo(const std::string& file, int32_t width, int32_t height, int32_t fps,
+                                     int32_t seconds, const TStringList& tracks) {
+  return std::make_unique<Video>(file, width, height, fps, seconds, tracks);
+}
+
+}  // namespace tarnix
