@@ -20,6 +20,8 @@ packages=(
   libsdl2-dev xvfb xauth
   # the settings dialog, and the keys its test presses on a virtual display
   libgtk-3-dev xdotool
+  # Xlib for child windows inside foreign windows and the active window; XTest drives the window tests
+  libx11-dev libxtst-dev
   # HEIF test pictures are encoded with heif-enc
   libheif-examples
   # the MP3 decoder library (libout123 comes with libmpg123-dev; mpg123 brings its sound outputs)

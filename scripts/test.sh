@@ -9,7 +9,7 @@ scripts/build.sh build
 ctest --test-dir build -j "$jobs" --output-on-failure
 
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug "-DTARNIX_SANITIZE=address,undefined"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt" \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure
 
 # The threaded code (event loop, transition control and its worker, the decoder library's playback
