@@ -180,6 +180,7 @@ void PlayTrack(const std::string& Name) {
       NextTrack();
     }
     const std::string track = set.CurrentTrack;
+    if (Playable(track) && Music().OnTrackStart) Music().OnTrackStart(track);
     if (track.find("://") != std::string::npos) {
       if (IsRealMedia(track)) PlayReal(track);
       else PlayWmp(track);

@@ -69,6 +69,9 @@ struct TMusicModule {
   std::function<void()> Mp3EndHandler;
   std::function<void()> MciNotifyHandler;
   int32_t MusicIndex = -1;  // index in MusicList of the packaged saver's last track
+  // Told each track that PlayTrack hands to a player, before the player starts (tests watch the
+  // order through it: a track can end within one turn of the loop).
+  std::function<void(const std::string&)> OnTrackStart;
 };
 TMusicModule& Music();
 

@@ -59,15 +59,21 @@ class MusicModuleTest : public ::testing::Test {
   TStringList PlayedTracks(size_t count) {
     ShutDownMusic();
     TStringList played;
-    auto note = [&] {
-      const std::string& current = tarnix::Music().MusicSet.CurrentTrack;
-      if (!current.empty() && (played.empty() || played.back() != current)) played.push_back(current);
-      return played.size() >= count || (!played.empty() && current.empty());
-    };
+    tarnix::Music().OnTrackStart = [&](const std::string& track) { played.push_back(track); };
     StartMusic();
-    note();
-    PumpUntil(clock, loop, note);
+    uint32_t quietSince = clock.Ticks();
+    PumpUntil(clock, loop, [&] {
+      if (Sounding()) quietSince = clock.Ticks();
+      return played.size() >= count || clock.Ticks() - quietSince > 3000;
+    });
     return played;
+  }
+
+  // Whether any player is playing a track.
+  static bool Sounding() {
+    TMusicModule& m = tarnix::Music();
+    return (m.Mp3Player && m.Mp3Player->Playing()) ||
+           (m.MciPlayer && m.MciPlayer->Mode() == TMciPlayer::TMPModes::mpPlaying) || m.WmpControl || m.RealControl;
   }
 
   ManualClock clock{1000};
