@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "show/ImageConfigFormP.h"
+
 namespace tarnix {
 namespace {
 
@@ -18,6 +20,10 @@ const char* WindowName(MainWindow window) {
 }  // namespace
 
 void RunMainWindow(MainWindow window) {
+  if (window == MainWindow::SettingsDialog) {
+    RunSettingsDialog();
+    return;
+  }
   std::cout << "tarnix: the " << WindowName(window) << " is not built yet; ending after start-up"
             << std::endl;
 }

@@ -18,8 +18,8 @@ packages=(
   webp-pixbuf-loader heif-gdk-pixbuf libavif-gdk-pixbuf librsvg2-common
   # windows and a virtual display for the demo and screenshots
   libsdl2-dev xvfb xauth
-  # the settings dialog, and the keys its test presses on a virtual display
-  libgtk-3-dev xdotool
+  # the settings dialog, the opener of its links, and the keys its test presses on a virtual display
+  libgtk-3-dev xdg-utils xdotool
   # Xlib for child windows inside foreign windows and the active window; XTest drives the window tests
   libx11-dev libxtst-dev
   # HEIF test pictures are encoded with heif-enc

@@ -40,15 +40,30 @@ TDialogPart NumberBox(int32_t left, int32_t top, int32_t min, int32_t max) {
   return part;
 }
 
-// Plain text with one kind of line end, as the read-me box shows it.
+// Longer lines are broken: the text box lays out each line as a whole, and a read-me of one
+// line of megabytes would keep the dialog from opening for many seconds.
+constexpr size_t kReadmeLineLimit = 4096;
+
+// Plain UTF-8 text with one kind of line end and lines of a bounded length, as the read-me box
+// shows it.
 std::string ReadmeText(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
+  std::string lines;
+  lines.reserve(bytes.size());
   for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r') text += bytes[i];
-    else if (i + 1 >= bytes.size() || bytes[i + 1] != '\n') text += '\n';
+    if (bytes[i] != '\r') lines += bytes[i];
+    else if (i + 1 >= bytes.size() || bytes[i + 1] != '\n') lines += '\n';
   }
-  return DisplayText(text);
+  const std::string utf8 = DisplayText(lines);
+  std::string text;
+  text.reserve(utf8.size());
+  size_t length = 0;
+  for (char c : utf8) {
+    const bool startsCharacter = (uint8_t(c) & 0xC0) != 0x80;
+    if (length >= kReadmeLineLimit && startsCharacter && c != '\n') text += '\n', length = 0;
+    text += c;
+    length = c == '\n' ? 0 : length + 1;
+  }
+  return text;
 }
 
 }  // namespace
@@ -240,7 +255,7 @@ void TDistributeConfigModel::_BtnOKClick() {
     try {
       StorePreferences();
     } catch (const std::exception& error) {
-      if (services_.ShowError) services_.ShowError(std::string("Your settings could not be stored: ") + error.what());
+      if (services_.ShowError) services_.ShowError(DisplayText(std::string("Your settings could not be stored: ") + error.what()));
       return;
     }
   }

@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -47,9 +48,14 @@ int StartChild(const std::string& program, const std::vector<std::string>& argum
   return pid;
 }
 
-ChildResult WaitChild(int pid, const std::string& scratchFolder) {
+ChildResult WaitChild(int pid, const std::string& scratchFolder, int seconds) {
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  pid_t ended = 0;
+  for (int tenths = 0; seconds >= 0 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++tenths) {
+    if (tenths >= seconds * 10) kill(pid, SIGKILL);
+    usleep(100000);
+  }
+  while (ended != pid && (ended = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
   }
   ChildResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -17,8 +17,9 @@ struct ChildResult {
 // Returns its process id.
 int StartChild(const std::string& program, const std::vector<std::string>& arguments,
                const std::map<std::string, std::string>& env, const std::string& scratchFolder);
-// Waits for a started child to end.
-ChildResult WaitChild(int pid, const std::string& scratchFolder);
+// Waits for a started child to end. With `seconds` >= 0 a child still running after that long is
+// killed (exit code -1): a hang guard for children that wait on a display.
+ChildResult WaitChild(int pid, const std::string& scratchFolder, int seconds = -1);
 // Starts `program` and waits for its end.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
                      const std::map<std::string, std::string>& env, const std::string& scratchFolder);

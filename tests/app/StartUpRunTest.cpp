@@ -4,17 +4,21 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "package/PackageWriter.h"
 #include "tests/app/ChildProcess.h"
+#include "tests/app/VirtualDisplay.h"
 #include "toolkit/base/FileBytes.h"
 #include "toolkit/base/IniDocument.h"
+#include "toolkit/base/PreferenceStore.h"
 #include "toolkit/base/ProcessGuard.h"
 #include "toolkit/base/WorkingFolder.h"
 #include "toolkit/gfx/Codecs.h"
@@ -115,12 +119,28 @@ TEST_P(StartUpModeTest, RunsTheStartUpOfItsModeAndLeavesNoFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, StartUpModeTest,
                          ::testing::Values(ModeCase{{"/s"}, "full-screen show window"},
-                                           ModeCase{{"/c"}, "settings dialog"},
-                                           ModeCase{{}, "settings dialog"},
                                            ModeCase{{"/p", "1234"}, "preview window"},
                                            ModeCase{{"/a", "0"}, nullptr},
                                            // no password module is installed: nothing happens
                                            ModeCase{{"/a", "1234"}, nullptr}));
+
+TEST_F(StartUpRunTest, SettingsDialogWithoutADisplaySaysSoAndEnds) {
+  // Without a package the dialog would write the settings file beside the program.
+  fs::copy_file(TARNIX_RUNTIME, root_ / "out" / "plain.scr");
+  const std::string settings = "[Set]\nImageInterval=7\n";
+  WriteFileAtomically((root_ / "out" / "plain.002").string(), settings);
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"/c"}, std::vector<std::string>{}}) {
+    for (const std::string& saver : {MakeSaver("test.scr"), (root_ / "out" / "plain.scr").string()}) {
+      ChildResult result = Run(saver, arguments);
+      EXPECT_EQ(result.exitCode, 1) << saver;
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err, "tarnix: the settings dialog needs a display, and none can be opened\n") << saver;
+      EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+    }
+  }
+  EXPECT_EQ(ReadFileBytes((root_ / "out" / "plain.002").string()), settings);
+  EXPECT_TRUE(fs::is_empty(root_ / "config"));  // no preferences written either
+}
 
 TEST_F(StartUpRunTest, StandAloneExeRunsTheShowWhateverTheSwitch) {
   std::string saver = MakeSaver("Show.EXE");
@@ -374,6 +394,83 @@ TEST_F(RenderTest, BadArgumentsAreNamedAndEndWithCodeTwo) {
     EXPECT_EQ(result.err.rfind("tarnix: ", 0), 0u) << result.err;
     EXPECT_FALSE(fs::exists(out));
   }
+}
+
+
+// Runs xdotool against `display` (at most 20 seconds) and answers its first line of output.
+std::string XdoTool(const VirtualDisplay& display, const std::vector<std::string>& arguments,
+                    const std::string& scratchFolder) {
+  std::vector<std::string> command{"20", "xdotool"};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  const ChildResult result = RunChild("/usr/bin/timeout", command, {{"DISPLAY", display.Name()}}, scratchFolder);
+  return result.out.substr(0, result.out.find('\n'));
+}
+
+size_t DistinctColors(const Bitmap& shot) {
+  std::set<uint32_t> colors;
+  for (int32_t y = 0; y < shot.Height(); ++y)
+    for (int32_t x = 0; x < shot.Width(); ++x) {
+      const uint8_t* p = shot.Row(y) + 3 * x;
+      colors.insert(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16);
+    }
+  return colors.size();
+}
+
+bool SamePixels(const Bitmap& a, const Bitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int32_t y = 0; y < a.Height(); ++y)
+    if (std::memcmp(a.Row(y), b.Row(y), size_t(a.Width()) * 3) != 0) return false;
+  return true;
+}
+
+// The real dialog on a display of the test's own: it opens from a saver file started with /c, is
+// photographed (settings-dialog.png in the test's working folder), and Alt+O confirms it, which
+// stores the user's preferences and ends the program.
+TEST_F(StartUpRunTest, SettingsDialogOpensOnADisplayAndOkStoresThroughItsMnemonic) {
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Started()) << "Xvfb is needed (scripts/setup.sh installs it)";
+  const std::string saver =
+      MakeSaver("dialog.scr",
+                "[Set]\nAuthor=Ann Example\nWebsite=http://www.example.com\n"
+                "ScrEmail=ann@example.com\nImageInterval=9\nEffectSpeed2=2\nBackgroundColor=128\n"
+                "[Caption]\nPosition=4\nForceHide=0\n",
+                {{"readme.txt", "", std::string("Seaside pictures\r\nA saver of the sea.\r\n"), false}});
+  const int dialog = Start(saver, {"/c"}, {{"DISPLAY", display.Name()}, {"NO_AT_BRIDGE", "1"}});
+  fs::create_directory(root_ / "xdo");
+  const std::string xdo = (root_ / "xdo").string();
+  const std::string window =
+      XdoTool(display, {"search", "--sync", "--onlyvisible", "--name", "^Image Saver Setting$"}, xdo);
+  ASSERT_FALSE(window.empty()) << WaitChild(dialog, (root_ / "out").string(), 0).err;
+
+  // The window is photographed once its drawing has settled.
+  Bitmap shot, previous;
+  for (int tries = 0; tries < 100; ++tries, previous = shot) {
+    shot = display.Capture(std::stoul(window));
+    if (DistinctColors(shot) > 16 && SamePixels(shot, previous)) break;
+    usleep(100000);
+  }
+  SavePng(shot, "settings-dialog.png");
+  // Close to the dialog's own client area of 503 x 350 pixels.
+  EXPECT_GE(shot.Width(), 503);
+  EXPECT_LE(shot.Width(), 560);
+  EXPECT_GE(shot.Height(), 350);
+  EXPECT_LE(shot.Height(), 400);
+
+  XdoTool(display, {"windowfocus", "--sync", window}, xdo);
+  XdoTool(display, {"key", "alt+o"}, xdo);
+  const ChildResult result = WaitChild(dialog, (root_ / "out").string(), 20);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  const auto key = PreferenceKey::Open("Software\\Qalendor\\dialog.scr", false,
+                                       (root_ / "config" / "qalendor" / "registry.ini").string());
+  ASSERT_TRUE(key) << "OK stored no preferences";
+  EXPECT_EQ(key->ReadDword("ImageInterval"), 9u);
+  EXPECT_EQ(key->ReadDword("EffectSpeed2"), 2u);
+  EXPECT_EQ(key->ReadDword("BackgroundColor"), 128u);
+  EXPECT_EQ(key->ReadDword("ImageSequence"), 2u);
+  EXPECT_EQ(key->ReadDword("CaptionForceHide"), 1u);
+  EXPECT_EQ(key->ReadDword("PlayMusic"), 1u);
+  EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "package/PackageWriter.h"
 #include "package/RunState.h"
 #include "package/UserPreferences.h"
+#include "platform/TextEncoding.h"
 #include "tests/base/FileSizeLimit.h"
 #include "tests/base/ScratchFolder.h"
 #include "toolkit/base/IniDocument.h"
@@ -394,6 +395,20 @@ TEST_F(DialogModel, ReadmeOfAnotherEncodingOrGreatLengthIsShown) {
   StartPackaged("", {{"readme.txt", big}});
   const auto lines = size_t(std::count(big.begin(), big.end(), '\n'));
   EXPECT_EQ(Form().memo1.Caption.size(), big.size() - lines);  // CR LF became LF
+
+  // One line of megabytes is shown in lines of at most 4096 bytes, none cut inside a character.
+  std::string wide;
+  while (wide.size() < 3'000'000) wide += "ab\xC3\xA9";
+  StartPackaged("", {{"readme.txt", wide}});
+  const std::string& shown = Form().memo1.Caption;
+  EXPECT_TRUE(IsUtf8(shown));
+  size_t longest = 0;
+  for (size_t start = 0, end; start < shown.size(); start = end + 1) {
+    end = std::min(shown.find('\n', start), shown.size());
+    longest = std::max(longest, end - start);
+  }
+  EXPECT_EQ(longest, 4096u);
+  EXPECT_EQ(shown.size() - size_t(std::count(shown.begin(), shown.end(), '\n')), wide.size());
 }
 
 TEST_F(DialogModel, BannerIsShownFromAUsablePicture) {
