@@ -1,5 +1,6 @@
 #include "show/ImageConfigFormP.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtk/gtk.h>
 
 #include <cmath>
@@ -597,8 +598,13 @@ void RunSettingsDialog() {
   gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(style),
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(style);
-  TDistributeConfigForm form;
-  form.ShowModal();
+  {
+    TDistributeConfigForm form;
+    form.ShowModal();
+  }
+  // The font map holds the fonts the dialog used until it is let go.
+  pango_cairo_font_map_set_default(nullptr);
+  FcFini();
 }
 
 }  // namespace tarnix
