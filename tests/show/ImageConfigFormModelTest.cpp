@@ -11,7 +11,7 @@
 #include "package/PackageWriter.h"
 #include "package/RunState.h"
 #include "package/UserPreferences.h"
-#include "platform/TextEncoding.h"
+#include "toolkit/base/TextEncoding.h"
 #include "tests/base/FileSizeLimit.h"
 #include "tests/base/ScratchFolder.h"
 #include "toolkit/base/IniDocument.h"
