@@ -396,7 +396,6 @@ TEST_F(RenderTest, BadArgumentsAreNamedAndEndWithCodeTwo) {
   }
 }
 
-
 // Runs xdotool against `display` (at most 20 seconds) and answers its first line of output.
 std::string XdoTool(const VirtualDisplay& display, const std::vector<std::string>& arguments,
                     const std::string& scratchFolder) {
