@@ -15,7 +15,8 @@
 
 #include "package/PackageWriter.h"
 #include "tests/app/ChildProcess.h"
-#include "tests/app/VirtualDisplay.h"
+#include "tests/app/WindowShot.h"
+#include "tests/fixtures/XvfbServer.h"
 #include "toolkit/base/FileBytes.h"
 #include "toolkit/base/IniDocument.h"
 #include "toolkit/base/PreferenceStore.h"
@@ -397,7 +398,7 @@ TEST_F(RenderTest, BadArgumentsAreNamedAndEndWithCodeTwo) {
 }
 
 // Runs xdotool against `display` (at most 20 seconds) and answers its first line of output.
-std::string XdoTool(const VirtualDisplay& display, const std::vector<std::string>& arguments,
+std::string XdoTool(const XvfbServer& display, const std::vector<std::string>& arguments,
                     const std::string& scratchFolder) {
   std::vector<std::string> command{"20", "xdotool"};
   command.insert(command.end(), arguments.begin(), arguments.end());
@@ -426,8 +427,8 @@ bool SamePixels(const Bitmap& a, const Bitmap& b) {
 // photographed (settings-dialog.png in the test's working folder), and Alt+O confirms it, which
 // stores the user's preferences and ends the program.
 TEST_F(StartUpRunTest, SettingsDialogOpensOnADisplayAndOkStoresThroughItsMnemonic) {
-  VirtualDisplay display;
-  ASSERT_TRUE(display.Started()) << "Xvfb is needed (scripts/setup.sh installs it)";
+  ASSERT_TRUE(XvfbServer::Installed()) << "Xvfb is needed (scripts/setup.sh installs it)";
+  XvfbServer display(1024, 768);
   const std::string saver =
       MakeSaver("dialog.scr",
                 "[Set]\nAuthor=Ann Example\nWebsite=http://www.example.com\n"
@@ -444,7 +445,7 @@ TEST_F(StartUpRunTest, SettingsDialogOpensOnADisplayAndOkStoresThroughItsMnemoni
   // The window is photographed once its drawing has settled.
   Bitmap shot, previous;
   for (int tries = 0; tries < 100; ++tries, previous = shot) {
-    shot = display.Capture(std::stoul(window));
+    shot = CaptureWindow(display.Name(), std::stoul(window));
     if (DistinctColors(shot) > 16 && SamePixels(shot, previous)) break;
     usleep(100000);
   }
