@@ -153,10 +153,14 @@ void SdlWindow::Present(const Rect& area) {
   const SDL_Rect rect = ToSdl(upload);
   SDL_UpdateTexture(texture_, &rect, surface.Row(upload.Top) + size_t(upload.Left) * 3, int(surface.Stride()));
   if (!Showing()) return;
-  if (keepsFrame_)
+  if (keepsFrame_) {
+    // The copy lands in the window's own surface: only the painted area goes to the server.
     SDL_RenderCopy(renderer_, texture_, &rect, &rect);
-  else
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderFlush(renderer_);
+    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    return;
+  }
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
 }
 
