@@ -55,7 +55,7 @@ void StyleFrame(benchmark::State& state, int style, int w, int h, bool composeOn
 }
 
 const bool registered = [] {
-  for (int style = 1; style <= 127; ++style) {
+  for (int style = 1; style <= 172; ++style) {
     RegisterAtFrameSizes("style/" + std::to_string(style),
                          [style](benchmark::State& s, int w, int h) { StyleFrame(s, style, w, h, false); });
     RegisterAtFrameSizes("style-compose/" + std::to_string(style),

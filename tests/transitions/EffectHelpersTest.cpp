@@ -29,6 +29,7 @@ TEST(EffectTable, KeepsTheStoredLabels) {
   EXPECT_STREQ(EffectTable[146].Name, "Rectangles apear from left and disapear to right");
   EXPECT_STREQ(EffectTable[172].Name, "Channel Mix");
   for (size_t s = 1; s <= 127; ++s) EXPECT_EQ(EffectTable[s].Routine, nullptr) << s;
+  for (size_t s = 128; s <= 172; ++s) EXPECT_NE(EffectTable[s].Routine, nullptr) << s;
 }
 
 TEST(EffectTable, ScaledSizesFollowTheLongerSide) {

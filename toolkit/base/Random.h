@@ -35,6 +35,15 @@ constexpr uint32_t Output(uint32_t old) {
   const uint32_t word = ((old >> ((old >> 28u) + 4u)) ^ old) * 277803737u;
   return (word >> 22u) ^ word;
 }
+// Stepping k times at once: state * multiplier + increment, for generators run in parallel lanes.
+struct Jump {
+  uint32_t multiplier, increment;
+};
+constexpr Jump JumpOf(int k) {
+  Jump j{1, 0};
+  for (int i = 0; i < k; ++i) j = {j.multiplier * kMultiplier, j.increment * kMultiplier + kIncrement};
+  return j;
+}
 // One output taken to 0..range-1 by multiply-shift. Outputs whose low product falls below
 // `threshold` ((2^32 - range) mod range) are rejected, which makes the draw exactly uniform.
 constexpr uint32_t Threshold(uint32_t range) { return (0u - range) % range; }
@@ -64,6 +73,8 @@ class RandomDraws {
     }
   }
   int32_t Next(int32_t n) { return n <= 0 ? 0 : Next(uint32_t(n), random_math::Threshold(uint32_t(n))); }
+  // The state, for kernels that step it themselves with random_math.
+  uint32_t& State() { return state_; }
 
  private:
   uint32_t state_;

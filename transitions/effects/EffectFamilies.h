@@ -12,10 +12,12 @@ std::span<const EffectRow> StripEffectRows();    // 128, 137..142, 146..149
 std::span<const EffectRow> ShredEffectRows();    // 143, 153, 164
 std::span<const EffectRow> SweepEffectRows();    // 144, 145, 150..152
 std::span<const EffectRow> PolygonEffectRows();  // 154..163, 165..167
+std::span<const EffectRow> PixelEffectRows();    // 168..172
 
 // Every family, in the order the table takes them.
-inline std::array<std::span<const EffectRow>, 5> EffectFamilies() {
-  return {PushEffectRows(), StripEffectRows(), ShredEffectRows(), SweepEffectRows(), PolygonEffectRows()};
+inline std::array<std::span<const EffectRow>, 6> EffectFamilies() {
+  return {PushEffectRows(),  StripEffectRows(),   ShredEffectRows(),
+          SweepEffectRows(), PolygonEffectRows(), PixelEffectRows()};
 }
 
 }  // namespace tarnix
