@@ -34,8 +34,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # Libraries the programs link against come from dpkg-shlibdeps; what they load at run time or start
-# does not show in the binaries: picture loaders and the web and mail opener.
+# does not show in the binaries: picture loaders, the decoder library's sound outputs, the media
+# engine's plugins, and the web and mail opener.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "webp-pixbuf-loader, heif-gdk-pixbuf, librsvg2-common, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "webp-pixbuf-loader, heif-gdk-pixbuf, librsvg2-common, xdg-utils, mpg123, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
 include(CPack)
