@@ -24,6 +24,7 @@ TMusicModule* module = nullptr;
 std::string pcmOutput;       // the MP3 player's PCM file instead of the sound output, when set
 bool playingMp3 = false;     // inside PlayMp3
 bool mp3EndDeferred = false; // an MP3 end that came while PlayMp3 still ran, left to the next poll
+bool mciEndTaken = false;    // the poll has moved on from the media-control player's track
 
 template <typename Fn>
 void Swallowing(Fn fn) {
@@ -256,6 +257,7 @@ void PlayMci(const std::string& File) {
     m.MciPlayer->FileName = File;
     m.MciPlayer->Open();
     m.MciPlayer->Play();
+    mciEndTaken = false;
     EnsurePollTimer();
     m.PollTimer->SetEnabled(true);
   });
@@ -305,10 +307,13 @@ void PollPlayers() {
       mp3EndDeferred = false;
       RunMp3End();
     }
-    // A media-control player whose track could not be opened holds nothing to watch.
-    if (m.MciPlayer && m.MciPlayer->Mode() != TMciPlayer::TMPModes::mpNotReady &&
+    // A media-control player whose track could not be opened holds nothing to watch, and one whose
+    // end was taken up already stays stopped: when another player's track keeps the timer running,
+    // its end must not advance the play list a second time.
+    if (m.MciPlayer && !mciEndTaken && m.MciPlayer->Mode() != TMciPlayer::TMPModes::mpNotReady &&
         (m.MciPlayer->Mode() == TMciPlayer::TMPModes::mpStopped ||
          m.MciPlayer->Position() >= m.MciPlayer->Length() - 1)) {
+      mciEndTaken = true;
       m.PollTimer->SetEnabled(false);
       PlayTrack("");
     }
@@ -358,6 +363,7 @@ void ShutDownMusic() {
   delete module;
   module = nullptr;
   mp3EndDeferred = false;
+  mciEndTaken = false;
 }
 
 }  // namespace tarnix

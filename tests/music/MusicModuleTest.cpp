@@ -176,8 +176,9 @@ TEST_F(MusicModuleTest, UnpackagedSaverPlaysItsPlayListOnce) {
 
 TEST_F(MusicModuleTest, WebTracksEndAndTheMusicGoesOn) {
   testing::LocalHttpServer server(testing::ReadBytes(SoundsFolder() + "tone.ogg"), "audio/ogg");
-  Music({server.Address("/tone.ogg"), "a.mp3"}, false, false, false);
-  EXPECT_EQ(PlayedTracks(2), (TStringList{server.Address("/tone.ogg"), Track("a.mp3")}));
+  // The media-control track before it has ended for good: its end moves the list on once only.
+  Music({"d.wav", server.Address("/tone.ogg"), "a.mp3"}, false, false, false);
+  EXPECT_EQ(PlayedTracks(5), (TStringList{Track("d.wav"), server.Address("/tone.ogg"), Track("a.mp3")}));
 
   // In a packaged saver too, the next entry of the music list follows.
   Music({server.Address("/tone.ogg"), "a.mp3"}, true, false, false);
