@@ -282,17 +282,16 @@ TEST(Codecs, RegistryPicturesAreTurnedUpright) {
   }
 }
 
-// Files of a few hundred bytes that declare pictures of hundreds of megapixels (below the size
+// Files of a few kilobytes at most that declare pictures of hundreds of megapixels (below the size
 // ceiling) are refused before their memory is reserved: the GIF canvas only once an image has
 // arrived, and never far beyond what the file can hold; JPEG and pixbuf formats by their size.
 TEST(Codecs, TinyFilesDeclaringHugePicturesReserveNothing) {
-  const std::string header = FixturePath("header.gif"), dot = FixturePath("dot.gif"), png = FixturePath("tiny.png"),
-                    jpg = FixturePath("tiny.jpg");
-  WriteBytes(header, std::string("GIF89a\xAC\x46\xE7\x28\x00\x00\x00;", 14));  // 18092 x 10471, no image
-  WriteGif(dot, {18092, 10471, 0, 0, 1, 1, {0}, {RGB(1, 1, 1)}, -1, false});
-  WritePngStart(png, 16000, 16000);
-  WriteJpegStart(jpg, 18000, 10000);
-  ASSERT_LT(ReadBytes(png).size() + ReadBytes(dot).size(), 2000u);
+  std::vector<std::string> paths;
+  for (const TinyHugePicture& t : TinyHugePictures()) {
+    paths.push_back(FixturePath(t.name));
+    t.write(paths.back());
+    EXPECT_LT(ReadBytes(paths.back()).size(), 10000u) << t.name;
+  }
   // In a child whose address space is capped 64 MiB above what it holds, a reservation fails.
   // The sanitizers reserve their own shadow memory, so the cap only means something without them.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
@@ -304,7 +303,7 @@ TEST(Codecs, TinyFilesDeclaringHugePicturesReserveNothing) {
     const rlimit cap{rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(64) << 20), RLIM_INFINITY};
     if (::setrlimit(RLIMIT_AS, &cap) != 0) ::_exit(2);
     int failures = 0;
-    for (const std::string& path : {header, dot, png, jpg}) {
+    for (const std::string& path : paths) {
       try {
         Picture p;
         p.LoadFromFile(path);
@@ -316,7 +315,7 @@ TEST(Codecs, TinyFilesDeclaringHugePicturesReserveNothing) {
     }
     try {
       Bitmap b;
-      LoadJpegToBitmap(b, jpg, 1920, 1080);
+      LoadJpegToBitmap(b, paths.back(), 1920, 1080);
       ++failures;
     } catch (const TGraphicError&) {
     } catch (...) {
@@ -329,11 +328,11 @@ TEST(Codecs, TinyFilesDeclaringHugePicturesReserveNothing) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 #endif
-  for (const std::string& path : {dot, png, jpg}) {
+  for (size_t i = 1; i < paths.size(); ++i) {  // the first holds no image at all: refused for that
     Picture p;
     try {
-      p.LoadFromFile(path);
-      ADD_FAILURE() << path << " loaded";
+      p.LoadFromFile(paths[i]);
+      ADD_FAILURE() << paths[i] << " loaded";
     } catch (const TGraphicError& e) {
       EXPECT_NE(std::string(e.what()).find("too large for its file"), std::string::npos) << e.what();
     }
