@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <cstdlib>
+
 #include "package/RunState.h"
 #include "platform/TextRoutines.h"
 #include "toolkit/base/IntegerText.h"
@@ -10,6 +12,21 @@ namespace tarnix {
 void ReadParentWindow(const std::string& argument) {
   int32_t window = 0;
   ParentWindow = TryParseInteger(argument, window) ? static_cast<uint32_t>(window) : 0;
+}
+
+bool ReadDaemonWindow(const std::vector<std::string>& arguments) {
+  const std::string option = LowerCase(arguments[0]);
+  if (option == "-root" || option == "--root") {
+    // Screen-saver daemons name the window they made for the program in the environment.
+    const char* window = std::getenv("XSCREENSAVER_WINDOW");
+    ReadParentWindow(window ? window : "0");
+    return true;
+  }
+  if ((option == "-window-id" || option == "--window-id") && arguments.size() >= 2) {
+    ReadParentWindow(arguments[1]);
+    return true;
+  }
+  return false;
 }
 
 void ParseCommandLine(const std::string& programPath, const std::vector<std::string>& arguments) {
@@ -24,6 +41,10 @@ void ParseCommandLine(const std::string& programPath, const std::vector<std::str
 
   RunMode = 1;
   if (arguments.empty()) return;
+  if (ReadDaemonWindow(arguments)) {
+    RunMode = 6;
+    return;
+  }
   // The switch character ("/" or "-") is dropped whatever it is; a lone character (or an empty
   // argument) leaves nothing, which counts as any other letter.
   const std::string command = UpperCase(arguments[0]);

@@ -13,6 +13,7 @@ const char* WindowName(MainWindow window) {
     case MainWindow::FullscreenShow: return "full-screen show window";
     case MainWindow::Preview: return "preview window";
     case MainWindow::StaticPreview: return "static preview window";
+    case MainWindow::HackWindow: return "show in the daemon's window";
   }
   return "window";
 }

@@ -8,6 +8,7 @@ enum class MainWindow {
   FullscreenShow,  // run mode 3 and the stand-alone ".EXE"
   Preview,         // run mode 4
   StaticPreview,   // run mode 4 when "Build_UseStaticPreview" names a usable picture
+  HackWindow,      // run mode 6: THackForm in Display::CreateChildWindow of the daemon's window
 };
 
 // Creates `window` as the application's main window and runs the message loop until it closes.

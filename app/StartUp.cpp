@@ -24,12 +24,14 @@ namespace tarnix {
 namespace {
 
 const char* const Usage =
-    "Usage: tarnix [/s | /c | /p WINDOW | /a WINDOW]\n"
+    "Usage: tarnix [/s | /c | /p WINDOW | /a WINDOW | -root | -window-id ID]\n"
     "A slideshow screen saver; a saver file carries its pictures, music and settings.\n"
     "  /s            run the full-screen show\n"
     "  /c, none      open the settings dialog\n"
     "  /p WINDOW     draw the preview inside the X11 window WINDOW (decimal, $hex or 0xhex)\n"
     "  /a WINDOW     change the screen-saver password, owned by window WINDOW\n"
+    "  -root         run the show in the window $XSCREENSAVER_WINDOW names, else on the root window\n"
+    "  -window-id ID run the show inside the X11 window ID (decimal or 0xhex)\n"
     "  --render OUT [--size WxH] [--fps N] [--seconds S] [--seed N]\n"
     "                render the show without a display: PNG frames into the folder OUT, or a\n"
     "                video when OUT ends in .mp4 (defaults 1280x720, 25, 30, 1)\n"
@@ -92,6 +94,9 @@ void RunByMode() {
         });
         ChangeScreenSaverPassword();
       }
+      break;
+    case 6:
+      RunMainWindow(MainWindow::HackWindow);
       break;
   }
 }

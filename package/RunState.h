@@ -11,9 +11,12 @@
 
 namespace tarnix {
 
-// 1: settings dialog; 2: settings dialog from "C"; 3: full-screen show; 4: preview; 5: password change.
+// 1: settings dialog; 2: settings dialog from "C"; 3: full-screen show; 4: preview; 5: password change;
+// 6: the show inside the window a screen-saver daemon hands over ("-root", "-window-id ID").
 extern int32_t RunMode;
-extern uint32_t ParentWindow;          // window id from the command line in modes 4 and 5; 0 when absent
+// Window id from the command line in modes 4 and 5, and the daemon's window in mode 6, where 0 stands
+// for the root window; 0 when absent.
+extern uint32_t ParentWindow;
 extern uint32_t KeptForegroundWindow;  // the window that had the focus when mode 3 started
 extern uint8_t SaverKind;              // 0 image; 1 "flash", 2 "video", 3 "web" (chooses the preferences read)
 extern bool PackagePresent;            // set by OpenPackage

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "package/RunState.h"
 
@@ -15,7 +16,10 @@ struct SwitchCase {
 
 class ParseCommandLineTest : public ::testing::TestWithParam<SwitchCase> {
  protected:
-  void SetUp() override { ResetRunState(); }
+  void SetUp() override {
+    ResetRunState();
+    unsetenv("XSCREENSAVER_WINDOW");
+  }
   void TearDown() override { ResetRunState(); }
 };
 
@@ -24,7 +28,7 @@ TEST_P(ParseCommandLineTest, SetsModeAndParentWindow) {
   ParentWindow = 777;  // modes 4 and 5 must replace it, with 0 for a window that is no number
   ParseCommandLine("/usr/share/savers/holiday.scr", c.arguments);
   EXPECT_EQ(RunMode, c.mode);
-  if (c.mode == 4 || c.mode == 5) {
+  if (c.mode >= 4) {
     EXPECT_EQ(ParentWindow, c.parent);
   }
   EXPECT_EQ(SaverKind, 0);
@@ -48,7 +52,23 @@ INSTANTIATE_TEST_SUITE_P(
                       // a number past the signed 32-bit range is no number
                       SwitchCase{{"/p", "4294967296"}, 4, 0},
                       // hexadecimal up to FFFFFFFF wraps, as the platform parser does
-                      SwitchCase{{"/p", "$FFFFFFFF"}, 4, 0xFFFFFFFFu}));
+                      SwitchCase{{"/p", "$FFFFFFFF"}, 4, 0xFFFFFFFFu},
+                      // a screen-saver daemon's display program: without XSCREENSAVER_WINDOW, -root
+                      // draws on the root window (0)
+                      SwitchCase{{"-root"}, 6, 0}, SwitchCase{{"--root"}, 6, 0},
+                      SwitchCase{{"-window-id", "0x400008"}, 6, 0x400008},
+                      SwitchCase{{"--window-id", "4194312"}, 6, 0x400008},
+                      SwitchCase{{"-window-id"}, 3, 0}));  // no window: any other letter
+
+TEST(DaemonWindowTest, RootDrawsOnTheWindowTheDaemonNames) {
+  ResetRunState();
+  setenv("XSCREENSAVER_WINDOW", "0x400008", 1);
+  ParseCommandLine("/usr/lib/xscreensaver/holiday.scr", {"--root"});
+  EXPECT_EQ(RunMode, 6);
+  EXPECT_EQ(ParentWindow, 0x400008u);
+  unsetenv("XSCREENSAVER_WINDOW");
+  ResetRunState();
+}
 
 struct KindCase {
   const char* path;

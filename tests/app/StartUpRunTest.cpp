@@ -122,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, StartUpModeTest,
                          ::testing::Values(ModeCase{{"/s"}, "full-screen show window"},
                                            ModeCase{{"/p", "1234"}, "preview window"},
                                            ModeCase{{"/a", "0"}, nullptr},
+                                           ModeCase{{"-window-id", "0x400008"}, "show in the daemon's window"},
                                            // no password module is installed: nothing happens
                                            ModeCase{{"/a", "1234"}, nullptr}));
 
