@@ -10,6 +10,7 @@
 
 #include "platform/ShellOpen.h"
 #include "show/ImageConfigFormModel.h"
+#include "toolkit/ui/ShutdownSignals.h"
 
 namespace tarnix {
 namespace {
@@ -586,6 +587,15 @@ TDistributeConfigForm::~TDistributeConfigForm() = default;
 
 void TDistributeConfigForm::ShowModal() {
   view_->Show();
+  // A signal ends the dialog as Cancel does; the watcher only hands it on to GTK's thread.
+  ShutdownHandler cancelOnSignal([this](int) {
+    g_idle_add(
+        [](gpointer view) -> gboolean {
+          View::OnCancel(nullptr, static_cast<View*>(view));
+          return G_SOURCE_REMOVE;
+        },
+        view_.get());
+  });
   gtk_main();
 }
 
