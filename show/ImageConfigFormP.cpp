@@ -149,7 +149,6 @@ struct TDistributeConfigForm::View {
     AddPage(model.TabSheet1, OptionsPage());
     AddPage(model.TabSheet4, ExitPage());
     AddPage(model.TabSheet2, ReadmePage());
-    g_signal_connect(notebook, "switch-page", G_CALLBACK(OnSwitchPage), this);
     gtk_box_pack_start(GTK_BOX(client), notebook, FALSE, FALSE, 0);
 
     GtkWidget* bottom = BottomRow();
@@ -478,6 +477,8 @@ struct TDistributeConfigForm::View {
     Refresh();
     gtk_widget_show_all(window);
     ApplyVisibility();
+    // Connected only now: building the notebook selects its first page on the way.
+    g_signal_connect(notebook, "switch-page", G_CALLBACK(OnSwitchPage), this);
     gtk_window_set_focus(GTK_WINDOW(window), cancel);
     gtk_window_present(GTK_WINDOW(window));
   }
