@@ -27,6 +27,11 @@ bool PasswordRequired() {
   return key && key->ValueExists("ScreenSaveUsePassword") && key->ReadDword("ScreenSaveUsePassword") != 0;
 }
 
+// A run that draws for a preview host never counts as a running saver and never closes through
+// the password question. A stand-alone show started with a window argument is still a show: it
+// would otherwise never close at all.
+bool OwnedByPreviewHost() { return ParentWindow != 0 && !RunAsExe; }
+
 void StepCursor(bool show) {
   if (Display* display = CurrentDisplay()) display->ShowCursor(show);
 }
@@ -34,7 +39,7 @@ void StepCursor(bool show) {
 }  // namespace
 
 bool VerifyScreenSaverPassword(TopWindow& window, bool showCursorWhileAsking) {
-  if (ParentWindow != 0) return false;
+  if (OwnedByPreviewHost()) return false;
   try {
     if (!PasswordRequired()) return true;
   } catch (...) {
@@ -56,7 +61,7 @@ bool VerifyScreenSaverPassword(TopWindow& window, bool showCursorWhileAsking) {
 }
 
 void SetScreenSaverRunning(bool stop, bool touchCursor) {
-  const bool running = !stop && ParentWindow == 0;
+  const bool running = !stop && !OwnedByPreviewHost();
   if (Display* display = CurrentDisplay()) display->SetScreenSaverRunning(running);
   if (touchCursor) StepCursor(!running);
 }

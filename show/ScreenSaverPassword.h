@@ -10,13 +10,14 @@ class TopWindow;
 // "PwdChangePasswordA" (the password-change dialog).
 inline constexpr const char* PasswordModuleName = "libscrpassword.so";
 
-// Whether the show may close: false at once in a preview-owned run (ParentWindow not 0); true
+// Whether the show may close: false at once in a run for a preview host (ParentWindow not 0, and
+// not a stand-alone show); true
 // when no password is asked for ("ScreenSaveUsePassword" under "Control Panel\desktop" missing or
 // 0), when no module or entry point is installed, and on every failure; else the module's answer.
 // With showCursorWhileAsking the cursor is shown while the module asks.
 bool VerifyScreenSaverPassword(TopWindow& window, bool showCursorWhileAsking);
 
-// Tells the desktop whether a screen saver runs (never while ParentWindow is not 0) and, with
+// Tells the desktop whether a screen saver runs (never in a run for a preview host) and, with
 // touchCursor, shows (stop) or hides (start) the cursor by one step.
 void SetScreenSaverRunning(bool stop, bool touchCursor);
 

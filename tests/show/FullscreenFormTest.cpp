@@ -117,6 +117,18 @@ TEST_F(FullscreenTest, RefusedPasswordKeepsTheShowOnTop) {
   EXPECT_TRUE(closed_);
 }
 
+TEST_F(FullscreenTest, AWindowArgumentKeepsAShowOpenUnlessItIsStandAlone) {
+  Settings("[Set]\n");
+  ParentWindow = 1234;
+  StartShow();
+  EXPECT_FALSE(display_.ScreenSaverRunning());
+  Input(Key('A'));
+  EXPECT_FALSE(closed_);
+  RunAsExe = true;
+  Input(Key('A'));
+  EXPECT_TRUE(closed_);
+}
+
 TEST_F(FullscreenTest, NoPasswordModuleMeansTheShowMayClose) {
   PreferenceKey::Open("Control Panel\\desktop", true)->WriteDword("ScreenSaveUsePassword", 1);
   SystemFolder = dir_.Folder();
