@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program, makes the sample files once (samples/), builds the demo saver out/demo.scr
-# from them with tarnix-build, and runs it as the full-screen show (/s). Without a display the show
-# runs on a virtual one (xvfb-run). TARNIX_BUILD_DIR picks another build tree than build/.
+# from them with tarnix-build, and runs it as the full-screen show (/s) on the display. Without a
+# display it renders the show into out/demo.mp4 and a contact sheet out/demo-sheet.png instead.
+# TARNIX_BUILD_DIR picks another build tree than build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,12 +29,14 @@ mkdir -p out
   --interval "wood-l.webp=6" \
   out/demo.scr
 
-run=(out/demo.scr /s)
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  run=(xvfb-run -a "${run[@]}")
-fi
-echo "running: ${run[*]}"
-"${run[@]}" 2>&1 | tee out/demo.log
-if grep -q "is not built yet" out/demo.log; then
-  echo "demo: the saver started up and ended after start-up, because this build has no show window yet."
+if [ -n "${DISPLAY:-}" ]; then
+  echo "running the show on the display: press a key or click to end it"
+  out/demo.scr /s
+else
+  echo "no display here: rendering the show into out/demo.mp4"
+  out/demo.scr --render out/demo.mp4 --size 1280x720 --fps 25 --seconds 30
+  # One frame every 2.5 seconds, twelve of them on one sheet.
+  ffmpeg -hide_banner -loglevel error -y -i out/demo.mp4 \
+    -vf "fps=0.4,scale=320:-2,tile=4x3:padding=4:color=white" -frames:v 1 out/demo-sheet.png
+  echo "the show: out/demo.mp4 (with its music); a contact sheet of it: out/demo-sheet.png"
 fi
