@@ -1,21 +1,57 @@
 #include "app/MainWindows.h"
 
-#include <iostream>
+#include <stdexcept>
+#include <string>
 
+#include "package/RunState.h"
+#include "show/FullscreenForm.h"
+#include "show/HackForm.h"
 #include "show/ImageConfigFormP.h"
+#include "show/PreviewForm.h"
+#include "toolkit/ui/EventLoop.h"
+#include "toolkit/ui/ShutdownSignals.h"
+#include "toolkit/ui/sdl/SdlDisplay.h"
 
 namespace tarnix {
+
 namespace {
 
-const char* WindowName(MainWindow window) {
-  switch (window) {
-    case MainWindow::SettingsDialog: return "settings dialog";
-    case MainWindow::FullscreenShow: return "full-screen show window";
-    case MainWindow::Preview: return "preview window";
-    case MainWindow::StaticPreview: return "static preview window";
-    case MainWindow::HackWindow: return "show in the daemon's window";
+void RunFullscreenShow(Display& display, EventLoop& loop) {
+  // The window that has the focus now gets it back when the show ends.
+  if (RunMode == 3) KeptForegroundWindow = uint32_t(display.ForegroundWindow());
+  {
+    TFullscreenForm form(display);
+    form.OnClosed = [&loop] { loop.Quit(); };
+    // A signal closes the show the way an exit does, without the password question.
+    ShutdownHandler onSignal(loop, [&form](int) { form.Close(); });
+    form.FormShow();
+    loop.Run();
   }
-  return "window";
+  if (RunMode == 3 && KeptForegroundWindow != 0) display.ActivateWindow(KeptForegroundWindow);
+}
+
+template <class Form>
+void RunPreview(Display& display, EventLoop& loop, const char* caption) {
+  std::unique_ptr<TopWindow> window = CreatePreviewWindow(display, caption);
+  if (!window) return;  // the host window is gone already
+  Form form(std::move(window));
+  form.OnClosed = [&loop] { loop.Quit(); };
+  ShutdownHandler onSignal(loop, [&loop](int) { loop.Quit(); });
+  form.FormShow();
+  loop.Run();
+}
+
+// The show in the window a screen-saver daemon hands over (the root window when it names none),
+// until the daemon ends the program or the window goes away.
+void RunHackWindow(Display& display, EventLoop& loop) {
+  const uint64_t host = ParentWindow != 0 ? ParentWindow : display.RootWindow();
+  std::unique_ptr<TopWindow> window = display.CreateChildWindow(host);
+  if (!window) throw std::runtime_error("the window " + std::to_string(host) + " to draw the show in does not exist");
+  THackForm form(std::move(window));
+  form.OnClosed = [&loop] { loop.Quit(); };
+  ShutdownHandler onSignal(loop, [&form](int) { form.Close(); });
+  form.FormShow();
+  loop.Run();
 }
 
 }  // namespace
@@ -25,8 +61,25 @@ void RunMainWindow(MainWindow window) {
     RunSettingsDialog();
     return;
   }
-  std::cout << "tarnix: the " << WindowName(window) << " is not built yet; ending after start-up"
-            << std::endl;
+  EventLoop loop;
+  std::unique_ptr<Display> display = OpenSdlDisplay(loop);
+  CurrentDisplayScope current(*display);
+  switch (window) {
+    case MainWindow::FullscreenShow:
+      RunFullscreenShow(*display, loop);
+      break;
+    case MainWindow::Preview:
+      RunPreview<TPreviewForm>(*display, loop, "PreviewForm");
+      break;
+    case MainWindow::StaticPreview:
+      RunPreview<TCommercePreviewForm>(*display, loop, "CommercePreviewForm");
+      break;
+    case MainWindow::HackWindow:
+      RunHackWindow(*display, loop);
+      break;
+    case MainWindow::SettingsDialog:
+      break;
+  }
 }
 
 }  // namespace tarnix

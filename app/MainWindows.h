@@ -12,8 +12,7 @@ enum class MainWindow {
 };
 
 // Creates `window` as the application's main window and runs the message loop until it closes.
-// A window that this build does not have yet ends the run with one line on standard output. The
-// settings dialog raises std::runtime_error when no display can be opened.
+// Raises std::runtime_error when no display can be opened.
 void RunMainWindow(MainWindow window);
 
 }  // namespace tarnix

@@ -100,31 +100,34 @@ class StartUpRunTest : public ::testing::Test {
 
 struct ModeCase {
   std::vector<std::string> arguments;
-  const char* window;  // the one line names this window; nullptr: no window and no line
+  bool window;  // the mode opens a window, which needs a display
 };
 
 class StartUpModeTest : public StartUpRunTest, public ::testing::WithParamInterface<ModeCase> {};
 
+// Without a display the window modes say so in one line and end; the others need none.
 TEST_P(StartUpModeTest, RunsTheStartUpOfItsModeAndLeavesNoFiles) {
   std::string saver = MakeSaver("test.scr");
   ChildResult result = Run(saver, GetParam().arguments);
-  EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.err, "");
-  if (GetParam().window)
-    EXPECT_EQ(result.out, std::string("tarnix: the ") + GetParam().window + " is not built yet; ending after start-up\n");
-  else
-    EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.out, "");
+  if (GetParam().window) {
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err.rfind("tarnix: cannot open the display", 0), 0u) << result.err;
+  } else {
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+  }
   EXPECT_TRUE(fs::is_directory(WorkingFolder() + "tmp"));
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, StartUpModeTest,
-                         ::testing::Values(ModeCase{{"/s"}, "full-screen show window"},
-                                           ModeCase{{"/p", "1234"}, "preview window"},
-                                           ModeCase{{"/a", "0"}, nullptr},
-                                           ModeCase{{"-window-id", "0x400008"}, "show in the daemon's window"},
+                         ::testing::Values(ModeCase{{"/s"}, true},
+                                           ModeCase{{"/p", "1234"}, true},
+                                           ModeCase{{"-window-id", "0x400008"}, true},
+                                           ModeCase{{"/a", "0"}, false},
                                            // no password module is installed: nothing happens
-                                           ModeCase{{"/a", "1234"}, nullptr}));
+                                           ModeCase{{"/a", "1234"}, false}));
 
 TEST_F(StartUpRunTest, SettingsDialogWithoutADisplaySaysSoAndEnds) {
   // Without a package the dialog would write the settings file beside the program.
@@ -146,20 +149,13 @@ TEST_F(StartUpRunTest, SettingsDialogWithoutADisplaySaysSoAndEnds) {
 
 TEST_F(StartUpRunTest, StandAloneExeRunsTheShowWhateverTheSwitch) {
   std::string saver = MakeSaver("Show.EXE");
+  // Without a display the show's window is what fails to open, not the dialog's or a preview's.
   ChildResult result = Run(saver, {"/c"});
-  EXPECT_EQ(result.out, "tarnix: the full-screen show window is not built yet; ending after start-up\n");
+  EXPECT_EQ(result.err.rfind("tarnix: cannot open the display", 0), 0u) << result.err;
   fs::copy_file(saver, root_ / "out" / "show.exe");
   result = Run((root_ / "out" / "show.exe").string(), {"/p", "99"});
-  EXPECT_EQ(result.out, "tarnix: the full-screen show window is not built yet; ending after start-up\n");
+  EXPECT_EQ(result.err.rfind("tarnix: cannot open the display", 0), 0u) << result.err;
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
-}
-
-TEST_F(StartUpRunTest, StaticPreviewOnlyWithAUsablePicture) {
-  std::string saver = MakeSaver("static.scr", "[Set]\nBuild_UseStaticPreview=1\nBuild_StaticImage=a.jpg\n");
-  EXPECT_EQ(Run(saver, {"/p", "0x10"}).out,
-            "tarnix: the static preview window is not built yet; ending after start-up\n");
-  saver = MakeSaver("missing.scr", "[Set]\nBuild_UseStaticPreview=1\nBuild_StaticImage=gone.jpg\n");
-  EXPECT_EQ(Run(saver, {"/p", "0x10"}).out, "tarnix: the preview window is not built yet; ending after start-up\n");
 }
 
 TEST_F(StartUpRunTest, SecondCopyEndsAtOnceAndSilently) {

@@ -65,6 +65,10 @@ class Display {
   virtual void SetScreenSaverRunning(bool running) = 0;
   virtual bool ScreenSaverRunning() const = 0;
 
+  // The screen's root window, for a show that draws on the whole screen behind everything; 0
+  // where there is none.
+  virtual uint64_t RootWindow() = 0;
+
   // The window that has the focus now (0 when unknown), and giving the focus back to one.
   virtual uint64_t ForegroundWindow() = 0;
   virtual void ActivateWindow(uint64_t id) = 0;

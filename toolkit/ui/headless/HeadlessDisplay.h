@@ -44,6 +44,7 @@ class HeadlessDisplay final : public Display {
   int32_t ShowCursor(bool show) override { return cursorCount_ += show ? 1 : -1; }
   void SetScreenSaverRunning(bool running) override { saverRunning_ = running; }
   bool ScreenSaverRunning() const override { return saverRunning_; }
+  uint64_t RootWindow() override { return 0; }
   uint64_t ForegroundWindow() override { return foreground_; }
   void ActivateWindow(uint64_t id) override { foreground_ = id; }
 

@@ -128,6 +128,7 @@ class SdlDisplay final : public Display, public EventSource {
   }
   bool ScreenSaverRunning() const override { return saverRunning_; }
 
+  uint64_t RootWindow() override { return x11_->Root(); }
   uint64_t ForegroundWindow() override { return x11_->ActiveWindow(); }
   void ActivateWindow(uint64_t id) override { x11_->Activate(id); }
 
