@@ -5,7 +5,6 @@
 #include "platform/WindowRoutines.h"
 #include "show/MultiScreenForm.h"
 #include "show/ScreenSaverPassword.h"
-#include "toolkit/gfx/Canvas.h"
 #include "toolkit/base/Random.h"
 #include "toolkit/ui/EventLoop.h"
 
@@ -34,7 +33,6 @@ TFullscreenForm::TFullscreenForm(Display& display)
       display_(display) {
   Randomize();
   MouseMoveCountdown = kMouseMovesTolerated;
-  Window().SetOnPaint([this](Bitmap& surface, const Rect& area) { FillRect(surface, area, 0); });
   Window().OnCloseRequest = [this] { TryExit(); };
 }
 

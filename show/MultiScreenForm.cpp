@@ -13,11 +13,12 @@ std::vector<std::unique_ptr<TMultiScreenForm>> CoverWindows;
 TMultiScreenForm::TMultiScreenForm(Display& display, const Rect& monitor)
     : TForm(display.CreateTopWindow({monitor, true, {}})), Timer1(Loop(), [this] { Timer1Timer(); }, 25) {
   Window().SetOnPaint([this](Bitmap& surface, const Rect&) {
-    FillRect(surface, Window().ClientRect(), 0);
-    if (MirrorSource && SaverSetting.ImageSameMonitor) {
-      const Bitmap& source = MirrorSource->Window().Surface();
-      if (!source.Empty()) StretchDraw(surface, Window().ClientRect(), source);
-    }
+    // The copy covers the whole window; black only while there is nothing to copy.
+    const Bitmap* source = MirrorSource ? &MirrorSource->Window().Surface() : nullptr;
+    if (source && !source->Empty() && SaverSetting.ImageSameMonitor)
+      StretchDraw(surface, Window().ClientRect(), *source);
+    else
+      FillRect(surface, Window().ClientRect(), 0);
   });
 }
 

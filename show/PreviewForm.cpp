@@ -10,10 +10,6 @@ namespace tarnix {
 namespace {
 // The forms' own client size, used when there is no host window.
 constexpr int32_t kDesignWidth = 320, kDesignHeight = 240;
-
-void PaintBlack(TopWindow& window) {
-  window.SetOnPaint([](Bitmap& surface, const Rect& area) { FillRect(surface, area, 0); });
-}
 }  // namespace
 
 std::unique_ptr<TopWindow> CreatePreviewWindow(Display& display, const char* caption) {
@@ -27,7 +23,6 @@ std::unique_ptr<TopWindow> CreatePreviewWindow(Display& display, const char* cap
 }
 
 TPreviewBase::TPreviewBase(std::unique_ptr<TopWindow> window) : TForm(std::move(window)) {
-  PaintBlack(Window());
   Window().OnCloseRequest = [this] {
     Window().Hide();
     if (OnClosed) OnClosed();
