@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -117,6 +118,40 @@ TEST_F(BuilderTest, RawFilesAndAStandAloneShow) {
   EXPECT_EQ(settings.ReadSection("Pictures"), std::vector<std::string>{"b.jpg"});
 }
 
+// The entries go beside the saver, name it by its absolute path and list it under its title, or
+// its file name when it has none; nothing else is written.
+TEST_F(BuilderTest, HackEntriesAreWrittenBesideTheSaver) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* name;
+  };
+  const std::vector<Case> cases = {{{"--title", "Ann's \"best\""}, "Ann's 'best'"},
+                                   {{"--settings", P("in/start.ini")}, "my holiday"}};
+  for (const Case& c : cases) {
+    fs::remove_all(root_ / "out" / "my folder");
+    fs::create_directory(root_ / "out" / "my folder");
+    std::vector<std::string> args = {"--hack-entry", "-p", P("in/pics")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back(P("out/my folder/my holiday.scr"));
+    std::string log = Build(args);
+    EXPECT_NE(log.find("wrote " + P("out/my folder/my holiday.xscreensaver") + " and " +
+                       P("out/my folder/tarnix-my holiday.desktop")),
+              std::string::npos)
+        << log;
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(root_ / "out" / "my folder"))
+      files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"my holiday.scr", "my holiday.xscreensaver", "tarnix-my holiday.desktop"}));
+    EXPECT_EQ(ReadFileBytes(P("out/my folder/my holiday.xscreensaver")),
+              "programs:\t\"" + std::string(c.name) + "\"  '" + P("out/my folder/my holiday.scr") + "' -root \\n\n");
+    const std::string desktop = ReadFileBytes(P("out/my folder/tarnix-my holiday.desktop")).value_or("");
+    EXPECT_NE(desktop.find("\nExec=\"" + P("out/my folder/my holiday.scr") + "\" -root\n"), std::string::npos) << desktop;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "out"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 4);  // runtime, work, in, out
+}
+
 TEST_F(BuilderTest, RefusalsNameTheProblemAndWriteNothing) {
   struct Case {
     std::vector<std::string> args;
@@ -138,6 +173,8 @@ TEST_F(BuilderTest, RefusalsNameTheProblemAndWriteNothing) {
       {{"-p", P("in/odd/a**b.jpg"), P("out/s.scr")}, "holding \"**\""},
       {{"-p", P("in/odd"), P("out/s.scr")}, "holding \"**\""},
       {{"-f", P("in/odd/a**b.jpg"), P("out/s.scr")}, "holding \"**\""},
+      {{"--hack-entry", "-p", P("in/pics"), P("out/s.exe")}, "wants a screen saver (.scr)"},
+      {{"--hack-entry", "-p", P("in/pics"), P("out/100%.scr")}, "holding \"%\""},
   };
   for (const Case& c : cases) {
     try {
@@ -155,7 +192,7 @@ TEST_F(BuilderTest, RefusalsNameTheProblemAndWriteNothing) {
 
 TEST(BuildArgumentsTest, CommandLineMistakesAreUsageErrors) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {}, {"--pictures"}, {"--bogus", "x.scr"}, {"a.scr", "b.scr"}, {"--caption", "noequals", "x.scr"}})
+           {}, {"--pictures"}, {"--hack-entry"}, {"--bogus", "x.scr"}, {"a.scr", "b.scr"}, {"--caption", "noequals", "x.scr"}})
     EXPECT_THROW(ParseBuildArguments(args), TBuildUsageError);
   EXPECT_TRUE(ParseBuildArguments({"--help"}).help);
   BuildOptions options = ParseBuildArguments({"-t", "T", "--set", "A=b=c", "x.scr"});

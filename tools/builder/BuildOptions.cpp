@@ -33,6 +33,12 @@ Settings:
       --interval NAME=SECS   the seconds one picture stays (repeatable)
                              (a NAME holding "=" is written with "**" in its place)
 
+Desktop:
+      --hack-entry           also write, beside OUTPUT (a .scr), the entries that register it as the
+                             desktop's screen saver: NAME.xscreensaver, the programs: line for
+                             ~/.xscreensaver, and tarnix-NAME.desktop for MATE's folder
+                             ~/.local/share/applications/screensavers; both run it with -root
+
 Other:
       --runtime PATH         the runtime to copy (default: tarnix next to tarnix-build)
   -q, --quiet                no progress lines
@@ -54,6 +60,8 @@ BuildOptions ParseBuildArguments(const std::vector<std::string>& args) {
       options.quiet = true;
     } else if (arg == "--raw") {
       options.raw = true;
+    } else if (arg == "--hack-entry") {
+      options.hackEntry = true;
     } else if (arg == "-p" || arg == "--pictures") {
       options.pictures.push_back(value());
     } else if (arg == "-m" || arg == "--music") {

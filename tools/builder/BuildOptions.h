@@ -27,6 +27,7 @@ struct BuildOptions {
   std::vector<std::pair<std::string, std::string>> captions;   // picture name, caption
   std::vector<std::pair<std::string, std::string>> effects;    // picture name, effect list
   std::vector<std::pair<std::string, std::string>> intervals;  // picture name, seconds
+  bool hackEntry = false;  // also the screen-saver daemons' entries beside the output
   bool raw = false;
   bool quiet = false;
   bool help = false;

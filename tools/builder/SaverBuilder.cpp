@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "package/PackageWriter.h"
 #include "platform/TextRoutines.h"
+#include "toolkit/base/FileBytes.h"
 #include "toolkit/base/IniDocument.h"
 #include "toolkit/base/IntegerText.h"
 #include "toolkit/base/TextCase.h"
+#include "toolkit/base/TextEncoding.h"
+#include "tools/builder/HackEntries.h"
 
 namespace tarnix {
 namespace fs = std::filesystem;
@@ -85,6 +89,9 @@ class SaverBuild {
       AddFile(KeyOfFile(input), input);
     }
     ApplySettings();
+    // Made before anything is written, so that a path the entries cannot carry writes nothing.
+    std::optional<HackEntries> entries;
+    if (options_.hackEntry) entries = MakeHackEntries(Title(), fs::absolute(options_.outputPath).lexically_normal().string());
 
     std::string runtime = options_.runtimePath.empty() ? DefaultRuntimePath() : options_.runtimePath;
     std::error_code error;
@@ -100,6 +107,7 @@ class SaverBuild {
     if (!options_.quiet)
       log_ << "wrote " << options_.outputPath << " (" << fs::file_size(options_.outputPath, error)
            << " bytes; pictures: " << pictureCount_ << ", music files: " << musicCount_ << ")" << std::endl;
+    if (entries) WriteEntries(*entries);
   }
 
  private:
@@ -108,6 +116,23 @@ class SaverBuild {
     if (extension != ".scr" && extension != ".exe")
       throw TPackageWriteError("the output name must end in .scr (screen saver) or .exe (stand-alone show): " +
                                options_.outputPath);
+    // A stand-alone show always runs full-screen, whatever a daemon asks.
+    if (options_.hackEntry && extension != ".scr")
+      throw TPackageWriteError("--hack-entry wants a screen saver (.scr), not " + options_.outputPath);
+  }
+
+  // The saver's title as the daemons list it; a saver without one goes by its file name.
+  std::string Title() const {
+    const std::string title = DisplayText(settings_.ReadString("Set", "ScrName", ""));
+    return title.empty() ? fs::path(options_.outputPath).stem().string() : title;
+  }
+
+  void WriteEntries(const HackEntries& entries) {
+    const std::string programs = ProgramsLinePath(options_.outputPath);
+    const std::string desktop = DesktopFilePath(options_.outputPath);
+    WriteFileAtomically(programs, entries.programsLine);
+    WriteFileAtomically(desktop, entries.desktopFile);
+    if (!options_.quiet) log_ << "wrote " << programs << " and " << desktop << std::endl;
   }
 
   void AddFile(const std::string& key, const std::string& path) {
