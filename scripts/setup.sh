@@ -18,6 +18,8 @@ packages=(
   webp-pixbuf-loader heif-gdk-pixbuf libavif-gdk-pixbuf librsvg2-common
   # windows and a virtual display for the demo and screenshots
   libsdl2-dev xvfb xauth
+  # an X server with two monitors for the multi-monitor show tests (Xvfb gives one per screen)
+  xserver-xorg-core xserver-xorg-video-dummy
   # the settings dialog, the opener of its links, and the keys its test presses on a virtual display
   libgtk-3-dev xdg-utils xdotool
   # Xlib for child windows inside foreign windows and the active window; XTest drives the window tests

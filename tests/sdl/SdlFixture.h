@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "tests/fixtures/XServerProcess.h"
 #include "tests/fixtures/XvfbServer.h"
 #include "toolkit/gfx/Canvas.h"
 #include "toolkit/ui/Display.h"
@@ -15,15 +17,22 @@
 
 namespace tarnix {
 
-// A virtual X server, the SDL display on it, and a connection of the test's own that plays the
-// other programs on the same server (hosts, window managers, input devices, screenshots).
+// An X server of the test's own (a virtual one of one screen unless a test starts another), the
+// SDL display on it, and a connection of the test's own that plays the other programs on the same
+// server (hosts, window managers, input devices, screenshots).
 class SdlFixture : public ::testing::Test {
  protected:
   static constexpr int kScreenWidth = 800, kScreenHeight = 600;
 
+  // Starts `server`; answers why it cannot be started here, or empty once it runs.
+  virtual std::string StartServer() {
+    if (!XvfbServer::Installed()) return "Xvfb is not installed";
+    server = std::make_unique<XvfbServer>(kScreenWidth, kScreenHeight);
+    return {};
+  }
+
   void SetUp() override {
-    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    server.emplace(kScreenWidth, kScreenHeight);
+    if (const std::string why = StartServer(); !why.empty()) GTEST_SKIP() << why;
     display = OpenSdlDisplay(loop);
     x.emplace();
   }
@@ -53,7 +62,7 @@ class SdlFixture : public ::testing::Test {
     w.Update();
   }
 
-  std::optional<XvfbServer> server;
+  std::unique_ptr<XServerProcess> server;
   EventLoop loop;
   std::unique_ptr<Display> display;
   std::optional<XClient> x;
