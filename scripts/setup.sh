@@ -24,6 +24,8 @@ packages=(
   libgtk-3-dev xdg-utils xdotool
   # Xlib for child windows inside foreign windows and the active window; XTest drives the window tests
   libx11-dev libxtst-dev
+  # the screen observer of the on-screen benchmarks counts what the X server draws
+  libxdamage-dev
   # HEIF test pictures are encoded with heif-enc
   libheif-examples
   # the MP3 decoder library (libout123 comes with libmpg123-dev; mpg123 brings its sound outputs)
