@@ -68,6 +68,14 @@ TEST_F(TwoMonitorShowTest, CoverWindowMirrorsTheShowOnTheOtherMonitorAndAKeyEnds
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
 }
 
+TEST_F(TwoMonitorShowTest, AClickOnTheOtherMonitorEndsTheMirroredShow) {
+  const int pid = Start(BuildTwoPictureSaver("1"), {"/s"});
+  ASSERT_TRUE(WaitForPicture({{768, 192, kRed}, {1024, 192, kBlue}}, false)) << Stop(pid);
+  ASSERT_EQ(std::system(("DISPLAY=" + server_->Name() + " xdotool mousemove 900 300 click 1").c_str()), 0);
+  ChildResult result = WaitEnd(pid);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
 TEST_F(TwoMonitorShowTest, SpanWindowShowsOnePictureAcrossBothMonitorsAndAKeyEndsIt) {
   const int pid = Start(BuildTwoPictureSaver("0"), {"/s"});
   // One window of 1152x480 (both widths, the primary monitor's height): the picture at 960x480 from
