@@ -149,6 +149,23 @@ TEST_F(WindowTest, InputForAClosedWindowIsDropped) {
   EXPECT_EQ(seen, 0);
 }
 
+// An exit seen by the hook closes windows, the message's own among them (a cover window that had
+// the focus): the closed window gets neither that message nor the next.
+TEST_F(WindowTest, AWindowTheHookClosesGetsNoFurtherInput) {
+  int hooked = 0, dispatched = 0;
+  auto other = std::make_unique<HeadlessWindow>(loop, 5, 5);
+  other->SetOnInput([&](const InputEvent&) { ++dispatched; });
+  loop.SetMessageHook([&](Window&, const InputEvent&, bool&) {
+    ++hooked;
+    other.reset();
+  });
+  loop.PostInput(*other, {InputKind::KeyDown});
+  loop.PostInput(*other, {InputKind::KeyDown});
+  loop.ProcessMessages();
+  EXPECT_EQ(hooked, 1);
+  EXPECT_EQ(dispatched, 0);
+}
+
 TEST_F(WindowTest, MouseEntersLeavesAndClicksTheControl) {
   int clicks = 0;
   std::vector<std::string> downs;

@@ -175,13 +175,17 @@ void EventLoop::DispatchInput() {
     std::lock_guard lock(mutex_);
     batch.swap(input_);
   }
+  const auto open = [this](const Window* w) {
+    return std::find(windows_.begin(), windows_.end(), w) != windows_.end();
+  };
   for (const PostedInput& in : batch) {
-    // A window may have closed since the message was queued.
-    if (std::find(windows_.begin(), windows_.end(), in.Target) == windows_.end()) continue;
+    // A window may have closed since the message was queued, or in the hook (an exit closes the
+    // show with its cover windows).
+    if (!open(in.Target)) continue;
     Guarded([&] {
       bool handled = false;
       if (hook_) hook_(*in.Target, in.Event, handled);
-      if (!handled) in.Target->DispatchInput(in.Event);
+      if (!handled && open(in.Target)) in.Target->DispatchInput(in.Event);
     });
   }
 }
