@@ -106,9 +106,9 @@ class ShowOnScreenFixture : public ::testing::Test {
   void SaveScreenshot(const std::string& name) {
     SavePng(CaptureWindow(server_->Name(), DefaultRootWindow(x_)), (root_ / "out" / name).string());
   }
-  // A key pressed and released as a keyboard does.
-  void PressKey(const std::string& key) {
-    ASSERT_EQ(std::system(("DISPLAY=" + server_->Name() + " xdotool key " + key).c_str()), 0);
+  // Input as the devices send it, in xdotool's words, such as "key a" or "click 1".
+  void SendInput(const std::string& xdotool) {
+    ASSERT_EQ(std::system(("DISPLAY=" + server_->Name() + " xdotool " + xdotool).c_str()), 0);
   }
   std::vector<std::string> FilesLeft() const {
     namespace fs = std::filesystem;

@@ -14,7 +14,7 @@ TEST_F(ShowOnScreenTest, FullScreenShowEndsOnAKeyAndLeavesNothing) {
   ASSERT_TRUE(WaitForColour(DefaultRootWindow(x_), 320, 240, kRed)) << "the picture never came on screen; " << Stop(pid);
   EXPECT_EQ(ScreenPixel(320, 5), TColor(0));  // the background above the fitted picture
   SaveScreenshot("show.png");
-  PressKey("a");
+  SendInput("key a");
   ChildResult result = WaitEnd(pid);
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{});

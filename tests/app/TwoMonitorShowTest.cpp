@@ -1,7 +1,7 @@
 // The saver on an X server with two monitors side by side (the right one smaller): with the image
 // on one monitor, the main window covers the left monitor and a cover window shows a live, scaled
-// copy of it on the right one; without, one window spans both. A key ends either, and nothing is
-// left behind.
+// copy of it on the right one; without, one window spans both. A key (or a click on the other
+// monitor) ends the show, and nothing is left behind.
 #include <cstdio>
 
 #include "tests/app/ShowOnScreenFixture.h"
@@ -40,6 +40,22 @@ class TwoMonitorShowTest : public ShowOnScreenFixture {
     }
     return false;
   }
+  // Runs the show with "ImageSameMonitor" set to `sameMonitor` until both pictures have been on
+  // screen at every probe (the screenshot taken of the first), then ends it with `end`: exit 0, and
+  // nothing left behind.
+  void RunUntil(const std::string& sameMonitor, const std::vector<Probe>& probes, const std::string& end,
+                const std::string& screenshot) {
+    const int pid = Start(BuildTwoPictureSaver(sameMonitor), {"/s"});
+    ASSERT_TRUE(WaitForPicture(probes, false)) << "the picture never came on both monitors; " << Seen(probes)
+                                               << "; " << Stop(pid);
+    SaveScreenshot(screenshot);
+    // The picture changes on both monitors: a cover window's copy is live.
+    EXPECT_TRUE(WaitForPicture(probes, true)) << Seen(probes);
+    SendInput(end);
+    ChildResult result = WaitEnd(pid);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+  }
   std::string Seen(const std::vector<Probe>& probes) {
     std::string seen = "screen at the probes (0xBBGGRR):";
     char colour[16];
@@ -51,45 +67,23 @@ class TwoMonitorShowTest : public ShowOnScreenFixture {
   }
 };
 
-TEST_F(TwoMonitorShowTest, CoverWindowMirrorsTheShowOnTheOtherMonitorAndAKeyEndsIt) {
-  const int pid = Start(BuildTwoPictureSaver("1"), {"/s"});
+TEST_F(TwoMonitorShowTest, CoverWindowMirrorsTheShowOnTheOtherMonitorAndAKeyOrAClickThereEndsIt) {
   // The left monitor (640x480) shows the picture at 640x320 from y 80; the right one (512x384 from
   // x 640) the same, scaled, at 512x256 from y 64.
   const std::vector<Probe> probes = {{160, 240, kRed},  {480, 240, kBlue}, {639, 240, kBlue}, {320, 40, kBlack},
                                      {641, 192, kRed},  {768, 192, kRed},  {1024, 192, kBlue}, {896, 30, kBlack}};
-  ASSERT_TRUE(WaitForPicture(probes, false)) << "the picture never came on both monitors; " << Seen(probes)
-                                             << "; " << Stop(pid);
-  SaveScreenshot("mirror.png");
-  // The copy is live: the next picture reaches the other monitor as well.
-  EXPECT_TRUE(WaitForPicture(probes, true)) << Seen(probes);
-  PressKey("a");
-  ChildResult result = WaitEnd(pid);
-  EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
-}
-
-TEST_F(TwoMonitorShowTest, AClickOnTheOtherMonitorEndsTheMirroredShow) {
-  const int pid = Start(BuildTwoPictureSaver("1"), {"/s"});
-  ASSERT_TRUE(WaitForPicture({{768, 192, kRed}, {1024, 192, kBlue}}, false)) << Stop(pid);
-  ASSERT_EQ(std::system(("DISPLAY=" + server_->Name() + " xdotool mousemove 900 300 click 1").c_str()), 0);
-  ChildResult result = WaitEnd(pid);
-  EXPECT_EQ(result.exitCode, 0) << result.err;
+  for (const char* end : {"key a", "mousemove 900 300 click 1"}) {
+    SCOPED_TRACE(end);
+    RunUntil("1", probes, end, "mirror.png");
+  }
 }
 
 TEST_F(TwoMonitorShowTest, SpanWindowShowsOnePictureAcrossBothMonitorsAndAKeyEndsIt) {
-  const int pid = Start(BuildTwoPictureSaver("0"), {"/s"});
   // One window of 1152x480 (both widths, the primary monitor's height): the picture at 960x480 from
   // x 96, its red half on the left monitor, most of its blue half on the right one.
   const std::vector<Probe> probes = {{48, 240, kBlack}, {336, 240, kRed},   {639, 240, kBlue},
                                      {641, 192, kBlue}, {816, 192, kBlue}, {1104, 192, kBlack}};
-  ASSERT_TRUE(WaitForPicture(probes, false)) << "the picture never spanned both monitors; " << Seen(probes)
-                                             << "; " << Stop(pid);
-  SaveScreenshot("span.png");
-  EXPECT_TRUE(WaitForPicture(probes, true)) << Seen(probes);
-  PressKey("Escape");
-  ChildResult result = WaitEnd(pid);
-  EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+  RunUntil("0", probes, "key Escape", "span.png");
 }
 
 }  // namespace
