@@ -22,6 +22,8 @@ packages=(
   xserver-xorg-core xserver-xorg-video-dummy
   # the settings dialog, the opener of its links, and the keys its test presses on a virtual display
   libgtk-3-dev xdg-utils xdotool
+  # a real screen-saver daemon runs a saver in its window in the end-to-end test
+  xscreensaver
   # Xlib for child windows inside foreign windows and the active window; XTest drives the window tests
   libx11-dev libxtst-dev
   # the screen observer of the on-screen benchmarks counts what the X server draws

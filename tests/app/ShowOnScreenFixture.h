@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -57,10 +58,11 @@ class ShowOnScreenFixture : public ::testing::Test {
   // effects, stretched to fit, the first one for good unless `more` sets an interval; made by the
   // builder.
   std::string BuildSaver(const std::vector<std::string>& more = {},
-                         const std::vector<Bitmap>& pictures = {Bitmap(200, 100, kRed)}) {
+                         const std::vector<Bitmap>& pictures = {Bitmap(200, 100, kRed)},
+                         const std::string& name = "picture.scr") {
     for (size_t i = 0; i < pictures.size(); ++i)
       SavePng(pictures[i], (root_ / "pictures" / ("picture-" + std::to_string(i) + ".png")).string());
-    const std::string saver = (root_ / "out" / "picture.scr").string();
+    const std::string saver = (root_ / "out" / name).string();
     std::vector<std::string> arguments = {"--pictures", (root_ / "pictures").string(), "--set", "useeffects=",
                                           "--set", "ImageInterval=0", "--set", "ImageSize=2"};
     arguments.insert(arguments.end(), more.begin(), more.end());
@@ -69,18 +71,20 @@ class ShowOnScreenFixture : public ::testing::Test {
     EXPECT_EQ(built.exitCode, 0) << built.err;
     return saver;
   }
-  int Start(const std::string& saver, const std::vector<std::string>& arguments) {
-    return StartChild(saver, arguments,
-                      {{"XDG_RUNTIME_DIR", (root_ / "run").string()},
-                       {"XDG_CONFIG_HOME", (root_ / "config").string()},
-                       {"TMPDIR", (root_ / "tmp").string()},
-                       {"DISPLAY", server_->Name()},
-                       {"WAYLAND_DISPLAY", ""}},
-                      (root_ / "out").string());
+  // `env` changes the environment further (an empty value removes a variable).
+  int Start(const std::string& saver, const std::vector<std::string>& arguments,
+            std::map<std::string, std::string> env = {}) {
+    env.insert({{"XDG_RUNTIME_DIR", (root_ / "run").string()},
+                {"XDG_CONFIG_HOME", (root_ / "config").string()},
+                {"TMPDIR", (root_ / "tmp").string()},
+                {"DISPLAY", server_->Name()},
+                {"WAYLAND_DISPLAY", ""}});
+    return StartChild(saver, arguments, env, (root_ / "out").string());
   }
-  // A foreign window that takes the button presses itself, as a settings program's preview area does.
-  Window Host() {
-    const Window host = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 10, 10, 152, 112, 0, 0, 0xFFFFFF);
+  // A foreign window that takes the button presses itself, as a settings program's preview area
+  // and a screen-saver daemon's window do.
+  Window Host(unsigned width = 152, unsigned height = 112) {
+    const Window host = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 10, 10, width, height, 0, 0, 0xFFFFFF);
     XSelectInput(x_, host, ButtonPressMask | ExposureMask);
     XMapWindow(x_, host);
     XSync(x_, False);
@@ -126,6 +130,10 @@ class ShowOnScreenFixture : public ::testing::Test {
     kill(pid, SIGTERM);
     const ChildResult result = WaitChild(pid, (root_ / "out").string());
     return "exit " + std::to_string(result.exitCode) + ", standard error: " + result.err;
+  }
+  static bool Running(int pid) {
+    siginfo_t info{};
+    return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
   }
   ChildResult WaitEnd(int pid) {
     // Bounded: a saver that does not end is stopped and reported.
