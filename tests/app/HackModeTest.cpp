@@ -12,6 +12,7 @@
 
 #include "tests/app/ShowOnScreenFixture.h"
 #include "toolkit/base/FileBytes.h"
+#include "toolkit/gfx/Canvas.h"
 
 namespace tarnix {
 namespace {
@@ -20,21 +21,31 @@ using HackModeTest = ShowOnScreenFixture;
 
 // Disabled for now, like the preview runs: the window inside a foreign window stays black because
 // the event loop's wake-up for the animation thread goes to the X connection that made the child
-// window, not to the one the loop waits on. To be switched on with that fix.
+// window, not to the one the loop waits on; and after the host's resize only the old size reaches
+// the screen, as the child is resized behind the back of the library that draws it. To be switched
+// on with those fixes.
 
 // A screen-saver daemon's display program: the show fills the window it is given (the picture has
-// the window's proportions), follows its size, and runs until SIGTERM ends it cleanly.
+// the window's proportions; its left half is red, its right half blue, so a picture drawn at another
+// size and cut to the window shows the wrong halves), follows its size, and runs until SIGTERM ends
+// it cleanly.
 TEST_F(HackModeTest, DISABLED_FillsAForeignWindowFollowsItsSizeAndEndsOnSigterm) {
+  const TColor blue = RGB(20, 40, 200);
+  Bitmap halves(200, 100, kRed);
+  FillRect(halves, {100, 0, 200, 100}, blue);
   // The picture comes back every second, drawn at the window's size of the moment.
-  const std::string saver = BuildSaver({"--set", "ImageInterval=1"});
+  const std::string saver = BuildSaver({"--set", "ImageInterval=1"}, {halves});
   const Window host = Host(300, 150);
   const int pid = Start(saver, {"-window-id", std::to_string(host)});
   ASSERT_TRUE(WaitForColour(host, 2, 2, kRed)) << "the picture never came into the window; " << Stop(pid);
-  EXPECT_EQ(PixelOf(host, 297, 147), kRed);
+  EXPECT_EQ(PixelOf(host, 146, 75), kRed);
+  EXPECT_EQ(PixelOf(host, 153, 75), blue);
+  EXPECT_EQ(PixelOf(host, 297, 147), blue);
   XResizeWindow(x_, host, 400, 200);
   XSync(x_, False);
-  EXPECT_TRUE(WaitForColour(host, 397, 197, kRed)) << "the picture did not follow the window's size";
-  EXPECT_EQ(PixelOf(host, 200, 100), kRed);
+  EXPECT_TRUE(WaitForColour(host, 397, 197, blue)) << "the picture did not follow the window's size";
+  EXPECT_EQ(PixelOf(host, 196, 100), kRed);
+  EXPECT_EQ(PixelOf(host, 203, 100), blue);
   SaveScreenshot("hack.png");
   ASSERT_TRUE(Running(pid)) << "a display program runs until it is ended";
   kill(pid, SIGTERM);
