@@ -103,8 +103,11 @@ void SdlWindow::SetBounds(const Rect& screen) {
     x11_.ResizeWindow(child_, RectWidth(screen), RectHeight(screen));
   } else {
     // A borderless window that covers one monitor exactly is made full-screen, so that a window
-    // manager puts it above its panels; any other size leaves that state first.
-    const bool fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_BORDERLESS) && CoversOneMonitor(screen);
+    // manager puts it above its panels; any other size leaves that state first. Without a window
+    // manager nobody answers that request (SDL waits 100 ms for an answer on showing the window),
+    // and the window's own bounds already cover the monitor.
+    const bool fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_BORDERLESS) && CoversOneMonitor(screen) &&
+                            x11_.HasWindowManager();
     if (!fullScreen) SDL_SetWindowFullscreen(window_, 0);
     SDL_SetWindowPosition(window_, screen.Left, screen.Top);
     SDL_SetWindowSize(window_, RectWidth(screen), RectHeight(screen));

@@ -104,7 +104,7 @@ uint64_t X11Session::ActiveWindow() { return WindowProperty(Xd(display_), Root()
 void X11Session::Activate(uint64_t id) {
   ::Display* d = Xd(display_);
   if (id == 0) return;
-  if (WindowProperty(d, Root(), "_NET_SUPPORTING_WM_CHECK") != 0) {
+  if (HasWindowManager()) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = id;
@@ -118,6 +118,10 @@ void X11Session::Activate(uint64_t id) {
     XSetInputFocus(d, id, RevertToPointerRoot, CurrentTime);
   }
   Sync();
+}
+
+bool X11Session::HasWindowManager() {
+  return WindowProperty(Xd(display_), Root(), "_NET_SUPPORTING_WM_CHECK") != 0;
 }
 
 uint64_t NativeWindowOf(SDL_Window* window) {

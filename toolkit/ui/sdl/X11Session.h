@@ -43,6 +43,8 @@ class X11Session {
   uint64_t ActiveWindow();
   // Asks the window manager to activate the window; without one, gives it the input focus.
   void Activate(uint64_t id);
+  // Whether a window manager (one that announces itself as the desktop standard asks) runs.
+  bool HasWindowManager();
 
  private:
   void Sync();
