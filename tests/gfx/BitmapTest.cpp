@@ -55,6 +55,29 @@ TEST(Bitmap, SetSizeReusesHeldMemory) {
   EXPECT_EQ(PixelAt(d, 59, 59), PixelAt(b, 59, 59));
 }
 
+// Frame-sized pixels live in mappings of their own (small ones on the heap): growing across
+// that line, copying, moving and shrinking keep every pixel, up to the last byte of slack.
+TEST(Bitmap, FrameSizedPixelsSurviveGrowingCopyingAndMoving) {
+  Bitmap b = testing::Numbered(5, 4);
+  const Bitmap small = b;
+  b.SetSize(1920, 1080, RGB(7, 8, 9));
+  EXPECT_EQ(PixelAt(b, 4, 3), PixelAt(small, 4, 3));
+  EXPECT_EQ(PixelAt(b, 1919, 1079), RGB(7, 8, 9));
+  SetPixel(b, 1919, 1079, RGB(1, 2, 3));
+  b.Row(1079)[1920 * 3 + Bitmap::kTailSlack - 1] = 0;  // the slack is ours to read and write
+  Bitmap copy = b;
+  Bitmap moved = std::move(b);
+  EXPECT_EQ(PixelAt(copy, 1919, 1079), RGB(1, 2, 3));
+  EXPECT_EQ(PixelAt(moved, 4, 3), PixelAt(small, 4, 3));
+  moved.SetSize(3840, 2160, RGB(4, 5, 6));
+  EXPECT_EQ(PixelAt(moved, 1919, 1079), RGB(1, 2, 3));
+  EXPECT_EQ(PixelAt(moved, 3839, 2159), RGB(4, 5, 6));
+  moved.SetSize(3, 3, 0);
+  EXPECT_EQ(PixelAt(moved, 2, 2), PixelAt(small, 2, 2));
+  copy = moved;
+  EXPECT_EQ(copy.Width(), 3);
+}
+
 TEST(Bitmap, EmptyAndDegenerateSizes) {
   Bitmap b(0, 10);
   EXPECT_TRUE(b.Empty());

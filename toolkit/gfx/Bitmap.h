@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/base/Geometry.h"
+#include "toolkit/gfx/PixelMemory.h"
 
 namespace tarnix {
 
@@ -56,7 +57,7 @@ class Bitmap {
  private:
   int32_t width_ = 0, height_ = 0;
   size_t stride_ = 0;
-  std::vector<uint8_t> pixels_;
+  std::vector<uint8_t, PixelAllocator<uint8_t>> pixels_;
   uint64_t id_;
   std::unique_ptr<std::recursive_mutex> lock_;
   std::unique_ptr<Region> clip_;
