@@ -25,8 +25,8 @@ std::string UpperExtension(const std::string& fileName) {
 }
 
 // Loads the file as LoadPictureFile does and answers the picture's own size. A JPEG may be
-// decoded at a reduced scale that still covers wantWidth x wantHeight (0 for full size); its own
-// size then differs from the decoded one.
+// decoded at a reduced scale, one that fitting into wantWidth x wantHeight (0: full size) still
+// shrinks or keeps; its own size then differs from the decoded one.
 PictureSize LoadFile(TCustomTarnixscreen& control, Picture& picture, const std::string& fileName, int32_t wantWidth,
                      int32_t wantHeight) {
   const std::string ext = UpperExtension(fileName);
@@ -74,7 +74,7 @@ void LoadPictureFile(TCustomTarnixscreen& Control, Picture& Picture, const std::
 void TCustomTarnixscreen::LoadPicture(const std::string& FileName) {
   try {
     // Fitting modes 0 and 2 only ever shrink a picture to the control, so a large JPEG need not
-    // be decoded beyond that size (the decoder keeps a scale whose result still covers it).
+    // be decoded beyond that size (the decoder keeps a scale that the fit still shrinks or keeps).
     const bool fitsWithin = PrepareOnLoad && (FitMode == 0 || FitMode == 2);
     const PictureSize own = LoadFile(*this, FPicture, FileName, fitsWithin ? Width() : 0, fitsWithin ? Height() : 0);
     // Without a picture there is nothing to prepare (and no proportions to fit).

@@ -66,13 +66,16 @@ TEST(Codecs, JpegDecodesBaselineAndProgressive) {
   }
 }
 
-TEST(Codecs, JpegDecodesAtTheSmallestScaleCoveringTheWantedSize) {
+// The smallest scale from which fitting into the wanted box only shrinks: the result reaches the
+// box's width or its height (201 x 150 is met by 200 x 150 through its height, 150 x 300 by
+// 200 x 150 through its width, which the fit shrinks to 150 x 112).
+TEST(Codecs, JpegDecodesAtTheSmallestScaleThatFitsTheWantedBoxWithoutEnlarging) {
   const std::string path = FixturePath("big.jpg");
   WriteJpeg(path, Quadrants(800, 600));
   const struct {
     int32_t wantW, wantH, w, h;
-  } cases[] = {{0, 0, 800, 600}, {100, 75, 100, 75}, {200, 150, 200, 150}, {201, 150, 300, 225},
-               {150, 300, 400, 300}, {1920, 1080, 800, 600}};
+  } cases[] = {{0, 0, 800, 600},     {100, 75, 100, 75},   {200, 150, 200, 150}, {201, 150, 200, 150},
+               {201, 151, 300, 225}, {150, 300, 200, 150}, {1920, 1080, 800, 600}, {1920, 500, 700, 525}};
   for (auto c : cases) {
     Bitmap b;
     LoadJpegToBitmap(b, path, c.wantW, c.wantH);

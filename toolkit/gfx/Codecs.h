@@ -25,11 +25,12 @@ struct PictureSize {
 };
 
 // When the file exists, decodes it as JPEG into bitmap; a missing file leaves bitmap unchanged.
-// With a wanted size, decodes at the smallest DCT scale whose result is still at least that size;
-// fullSize, when given, receives the picture's own size (a reduced decode rounds its size up, so
-// proportions are best taken from the full size). A picture with an EXIF orientation is turned
-// upright: the bitmap, the wanted size and fullSize are all of the upright picture. Raises
-// TGraphicError.
+// With a wanted size (a box the picture will be fitted into keeping its proportions), decodes at
+// the smallest DCT scale whose result still reaches the box's width or its height, so that the
+// fit never enlarges it; fullSize, when given, receives the picture's own size (a reduced decode
+// rounds its size up, so proportions are best taken from the full size). A picture with an EXIF
+// orientation is turned upright: the bitmap, the wanted size and fullSize are all of the upright
+// picture. Raises TGraphicError.
 void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth = 0, int32_t wantHeight = 0,
                       PictureSize* fullSize = nullptr);
 

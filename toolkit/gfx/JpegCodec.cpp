@@ -77,17 +77,18 @@ bool ReadHeader(JpegDecoder& d, FILE* file, int32_t wantWidth, int32_t wantHeigh
   jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);  // the EXIF block
   jpeg_read_header(&d.cinfo, TRUE);
   d.orientation = Orientation(d.cinfo);
-  // The wanted size is of the upright picture.
+  // The box is of the upright picture.
   if (SwapsAxes(d.orientation)) std::swap(wantWidth, wantHeight);
   const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
   d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
-  // The smallest DCT scale whose result still covers the wanted size.
+  // The smallest DCT scale at which the picture still reaches the box along one axis: fitted into
+  // the box keeping its proportions, it is then shrunk or kept, never enlarged.
   d.cinfo.scale_denom = 8;
   for (unsigned num = 1; num <= 8; ++num) {
     d.cinfo.scale_num = num;
     jpeg_calc_output_dimensions(&d.cinfo);
     if (wantWidth <= 0 && wantHeight <= 0) continue;
-    if (int64_t(d.cinfo.output_width) >= wantWidth && int64_t(d.cinfo.output_height) >= wantHeight) break;
+    if (int64_t(d.cinfo.output_width) >= wantWidth || int64_t(d.cinfo.output_height) >= wantHeight) break;
   }
   return true;
 }
