@@ -131,9 +131,12 @@ TEST_F(HackModeTest, DISABLED_XScreenSaverRunsTheSaverByItsProgramsLineAndEndsIt
   ASSERT_EQ(chown(root_.c_str(), uid, gid), 0);
 
   const std::map<std::string, std::string> env = {{"HOME", home.string()}, {"XSCREENSAVER_WINDOW", ""}};
-  const int daemon = Start("/usr/bin/setpriv", {"--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid),
-                                                "--clear-groups", "/usr/bin/xscreensaver", "-no-splash", "-verbose"},
-                           env);
+  std::vector<std::string> daemonCommand = {"/usr/bin/xscreensaver", "-no-splash", "-verbose"};
+  if (uid != geteuid())
+    daemonCommand.insert(daemonCommand.begin(), {"/usr/bin/setpriv", "--reuid=" + std::to_string(uid),
+                                                 "--regid=" + std::to_string(gid), "--clear-groups"});
+  const int daemon =
+      Start(daemonCommand.front(), std::vector<std::string>(daemonCommand.begin() + 1, daemonCommand.end()), env);
   auto command = [&](const char* what) {
     return RunChild("/usr/bin/xscreensaver-command", {what}, {{"DISPLAY", server_->Name()}}, (root_ / "tmp").string());
   };
@@ -152,7 +155,9 @@ TEST_F(HackModeTest, DISABLED_XScreenSaverRunsTheSaverByItsProgramsLineAndEndsIt
   for (int i = 0; i < 100 && !LiveProcesses(saver, 0).empty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(LiveProcesses(saver, 0), std::vector<int>{}) << "deactivating did not end the saver";
-  EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+  // The saver writes to the daemon's standard error.
+  EXPECT_EQ(FilesLeft(), std::vector<std::string>{})
+      << ReadFileBytes((root_ / "out" / "child.err").string()).value_or("");
 
   command("-exit");
   const ChildResult result = WaitEnd(daemon);
