@@ -72,8 +72,11 @@ class SdlDisplay final : public Display, public EventSource {
 
   ~SdlDisplay() override {
     loop_.SetEventSource(nullptr);
-    x11_.reset();
+    // SDL closes its connections here and only then reads the errors still due on them (a wake-up
+    // sent to a window destroyed meanwhile): our handler must still be in place, or SDL's ends the
+    // process before the working folder is emptied.
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    x11_.reset();
   }
 
   std::vector<Rect> Monitors() override {
