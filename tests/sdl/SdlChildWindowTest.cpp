@@ -1,3 +1,6 @@
+#include <atomic>
+#include <thread>
+
 #include "tests/sdl/SdlFixture.h"
 
 namespace tarnix {
@@ -33,6 +36,38 @@ TEST_F(SdlChildWindowTest, ShowsInsideAHostThatTakesButtonPressesAndFollowsIt) {
   w.reset();
   auto after = display->CreateTopWindow({{0, 0, 10, 10}, true, ""});
   EXPECT_NE(after->NativeId(), 0u);
+}
+
+TEST_F(SdlChildWindowTest, RepaintsWhatTheServerClearedInsideTheHost) {
+  const uint64_t host = x->CreateHost({50, 40, 350, 240});
+  auto w = display->CreateChildWindow(host);
+  ASSERT_NE(w, nullptr);
+  PaintAll(*w, kGreen);
+  x->ExposeWindow(w->NativeId());  // cleared to black, as when a window over it goes away
+  EXPECT_TRUE(PumpUntil([&] { return x->Pixel(100, 100) == kGreen; }));
+}
+
+// With only a window inside a host, the loop's wait must still end on a call from another thread:
+// without a timer, nothing else would end it.
+TEST_F(SdlChildWindowTest, CallsFromOtherThreadsEndTheWaitWithOnlyAWindowInsideAHost) {
+  auto w = display->CreateChildWindow(x->CreateHost({0, 0, 100, 100}));
+  ASSERT_NE(w, nullptr);
+  std::atomic<int> served{0};
+  std::thread other([&] {
+    for (int i = 0; i < 20; ++i) loop.Synchronize([&] { ++served; });
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    loop.ProcessMessages();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (served == 20 || left.count() <= 0) break;
+    loop.WaitMessage(uint32_t(left.count()));
+  }
+  const bool allServed = served == 20;
+  // A stuck caller is served before the join, to report the failure rather than hang.
+  while (served < 20) loop.ProcessMessages();
+  other.join();
+  EXPECT_TRUE(allServed);
 }
 
 TEST_F(SdlChildWindowTest, TheRootWindowIsAHostToo) {

@@ -64,7 +64,6 @@ class SdlDisplay final : public Display, public EventSource {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       throw;
     }
-    x11_->InstallErrorHandler();
     wakeEvent_ = SDL_RegisterEvents(1);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     loop_.SetEventSource(this);
@@ -72,9 +71,7 @@ class SdlDisplay final : public Display, public EventSource {
 
   ~SdlDisplay() override {
     loop_.SetEventSource(nullptr);
-    // SDL closes its connections here and only then reads the errors still due on them (a wake-up
-    // sent to a window destroyed meanwhile): our handler must still be in place, or SDL's ends the
-    // process before the working folder is emptied.
+    if (connectionWindow_) SDL_DestroyWindow(connectionWindow_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     x11_.reset();
   }
@@ -102,14 +99,17 @@ class SdlDisplay final : public Display, public EventSource {
   std::unique_ptr<TopWindow> CreateChildWindow(uint64_t hostId) override {
     const std::optional<Point> size = x11_->WindowSize(hostId);
     if (!size) return nullptr;
-    const uint64_t child = x11_->CreateChild(hostId, size->X, size->Y);
+    // A hidden window of SDL's own lends its connection to the windows made inside hosts.
+    if (!connectionWindow_) connectionWindow_ = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    if (!connectionWindow_) return nullptr;
+    const uint64_t child = CreateHostedWindow(connectionWindow_, hostId, size->X, size->Y);
     if (!child) return nullptr;
     SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(uintptr_t(child)));
     if (!window) {
       x11_->DestroyWindow(child);
       return nullptr;
     }
-    auto inside = std::make_unique<SdlWindow>(loop_, window, *x11_, windows_, hostId, child);
+    auto inside = std::make_unique<SdlWindow>(loop_, window, *x11_, windows_, hostId);
     WatchWindow(window, hostId);
     // A host that vanished before the watch began sends no destruction any more.
     if (!x11_->WindowSize(hostId)) return nullptr;
@@ -214,9 +214,11 @@ class SdlDisplay final : public Display, public EventSource {
     }
   }
 
+  XErrorGuard errors_;  // first in, last out: it outlives SDL's video
   EventLoop& loop_;
   std::unique_ptr<X11Session> x11_;
   std::vector<SdlWindow*> windows_;
+  SDL_Window* connectionWindow_ = nullptr;
   uint32_t wakeEvent_ = 0;
   std::atomic<bool> wakePending_{false};
   int32_t cursorCount_ = 0;

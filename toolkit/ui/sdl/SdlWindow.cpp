@@ -38,13 +38,12 @@ std::vector<Rect> SdlMonitors() {
 }
 
 SdlWindow::SdlWindow(EventLoop& loop, SDL_Window* window, X11Session& x11, std::vector<SdlWindow*>& registry,
-                     uint64_t host, uint64_t child)
+                     uint64_t host)
     : TopWindow(loop, SizeOf(window).X, SizeOf(window).Y),
       window_(window),
       x11_(x11),
       registry_(registry),
-      host_(host),
-      child_(child) {
+      host_(host) {
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) {
     const std::string error = SDL_GetError();
@@ -63,7 +62,8 @@ SdlWindow::~SdlWindow() {
   if (texture_) SDL_DestroyTexture(texture_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
-  if (child_) x11_.DestroyWindow(child_);
+  // SDL leaves a window it did not make to its maker.
+  if (host_) x11_.DestroyWindow(nativeId_);
 }
 
 void SdlWindow::RequestClose() {
@@ -94,13 +94,13 @@ void SdlWindow::HandleHostChange(const ForeignChange& change) {
     RequestClose();
     return;
   }
-  x11_.ResizeWindow(child_, change.Width, change.Height);
+  x11_.ResizeWindow(nativeId_, change.Width, change.Height);
   SetClientSize(change.Width, change.Height);
 }
 
 void SdlWindow::SetBounds(const Rect& screen) {
-  if (child_) {
-    x11_.ResizeWindow(child_, RectWidth(screen), RectHeight(screen));
+  if (host_) {
+    x11_.ResizeWindow(nativeId_, RectWidth(screen), RectHeight(screen));
   } else {
     // A borderless window that covers one monitor exactly is made full-screen, so that a window
     // manager puts it above its panels; any other size leaves that state first. Without a window
@@ -117,7 +117,7 @@ void SdlWindow::SetBounds(const Rect& screen) {
 }
 
 Rect SdlWindow::Bounds() const {
-  if (child_) return x11_.ScreenRect(child_);
+  if (host_) return x11_.ScreenRect(nativeId_);
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(window_, &x, &y);
   SDL_GetWindowSize(window_, &w, &h);
@@ -125,12 +125,23 @@ Rect SdlWindow::Bounds() const {
 }
 
 void SdlWindow::Show() {
-  SDL_ShowWindow(window_);
-  if (!child_) x11_.Activate(nativeId_);
+  if (host_) {
+    // Mapped by hand, as Hide unmaps it: SDL would also take the keyboard focus from the host
+    // when no window manager runs.
+    x11_.MapWindow(nativeId_);
+  } else {
+    SDL_ShowWindow(window_);
+    x11_.Activate(nativeId_);
+  }
   InvalidateAll();
 }
 
-void SdlWindow::Hide() { SDL_HideWindow(window_); }
+void SdlWindow::Hide() {
+  if (host_)
+    x11_.UnmapWindow(nativeId_);
+  else
+    SDL_HideWindow(window_);
+}
 
 bool SdlWindow::Showing() const { return SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN; }
 

@@ -22,9 +22,9 @@ std::vector<Rect> SdlMonitors();
 // windows) from construction to destruction; must not outlive the display.
 class SdlWindow final : public TopWindow {
  public:
-  // Takes ownership of window; host and child are 0 for a window of its own.
+  // Takes ownership of window; host is 0 for a window of its own.
   SdlWindow(EventLoop& loop, SDL_Window* window, X11Session& x11, std::vector<SdlWindow*>& registry,
-            uint64_t host = 0, uint64_t child = 0);
+            uint64_t host = 0);
   ~SdlWindow() override;
 
   uint32_t SdlId() const { return SDL_GetWindowID(window_); }
@@ -54,7 +54,7 @@ class SdlWindow final : public TopWindow {
   int32_t textureWidth_ = 0, textureHeight_ = 0;
   X11Session& x11_;
   std::vector<SdlWindow*>& registry_;
-  uint64_t host_, child_, nativeId_ = 0;
+  uint64_t host_, nativeId_ = 0;
   bool topMost_ = false;
   // The renderer keeps the last frame between presents (SDL's software renderer draws into the
   // window's own surface), so a paint copies only its area; others need the whole texture copied.

@@ -5,14 +5,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
 namespace tarnix {
 
 namespace {
-
-XErrorHandler previousHandler = nullptr;
 
 int SurviveError(::Display* display, XErrorEvent* error) {
   char text[128] = "";
@@ -40,7 +39,25 @@ uint64_t WindowProperty(::Display* d, ::Window w, const char* name) {
   return value;
 }
 
+// What SDL tells of its X11 side for a window, when it runs on X11.
+std::optional<SDL_SysWMinfo> X11InfoOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  return info;
+}
+
+// SDL's own connection, that of its event handling.
+::Display* SdlConnection(SDL_Window* window) {
+  const std::optional<SDL_SysWMinfo> info = X11InfoOf(window);
+  return info ? info->info.x11.display : nullptr;
+}
+
 }  // namespace
+
+XErrorGuard::XErrorGuard() : previous_(reinterpret_cast<void*>(XSetErrorHandler(SurviveError))) {}
+
+XErrorGuard::~XErrorGuard() { XSetErrorHandler(reinterpret_cast<XErrorHandler>(previous_)); }
 
 X11Session::X11Session() : display_(XOpenDisplay(nullptr)) {
   if (!display_) throw std::runtime_error("cannot open the X display \"" + std::string(XDisplayName(nullptr)) + "\"");
@@ -48,11 +65,7 @@ X11Session::X11Session() : display_(XOpenDisplay(nullptr)) {
 
 X11Session::~X11Session() {
   XCloseDisplay(Xd(display_));
-  if (previousHandler) XSetErrorHandler(previousHandler);
-  previousHandler = nullptr;
 }
-
-void X11Session::InstallErrorHandler() { previousHandler = XSetErrorHandler(SurviveError); }
 
 void X11Session::Sync() { XSync(Xd(display_), False); }
 
@@ -74,19 +87,14 @@ Rect X11Session::ScreenRect(uint64_t id) {
   return {x, y, x + a.width, y + a.height};
 }
 
-uint64_t X11Session::CreateChild(uint64_t host, int32_t width, int32_t height) {
-  ::Display* d = Xd(display_);
-  XSetWindowAttributes a{};
-  a.override_redirect = True;
-  a.background_pixel = BlackPixel(d, DefaultScreen(d));
-  const ::Window child = XCreateWindow(d, host, 0, 0, std::max(width, 1), std::max(height, 1), 0, CopyFromParent,
-                                       InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
-  if (!child) return 0;
-  XMapWindow(d, child);
+void X11Session::MapWindow(uint64_t id) {
+  XMapWindow(Xd(display_), id);
   Sync();
-  // The host may have gone between the size query and the creation.
-  if (!WindowSize(child)) return 0;
-  return child;
+}
+
+void X11Session::UnmapWindow(uint64_t id) {
+  XUnmapWindow(Xd(display_), id);
+  Sync();
 }
 
 void X11Session::ResizeWindow(uint64_t id, int32_t width, int32_t height) {
@@ -95,6 +103,7 @@ void X11Session::ResizeWindow(uint64_t id, int32_t width, int32_t height) {
 }
 
 void X11Session::DestroyWindow(uint64_t id) {
+  if (!WindowSize(id)) return;
   XDestroyWindow(Xd(display_), id);
   Sync();
 }
@@ -125,17 +134,31 @@ bool X11Session::HasWindowManager() {
 }
 
 uint64_t NativeWindowOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-  return info.info.x11.window;
+  const std::optional<SDL_SysWMinfo> info = X11InfoOf(window);
+  return info ? info->info.x11.window : 0;
+}
+
+uint64_t CreateHostedWindow(SDL_Window* anyWindow, uint64_t host, int32_t width, int32_t height) {
+  ::Display* d = SdlConnection(anyWindow);
+  if (!d) return 0;
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.background_pixel = BlackPixel(d, DefaultScreen(d));
+  a.event_mask = ExposureMask | StructureNotifyMask;
+  const ::Window child =
+      XCreateWindow(d, host, 0, 0, std::max(width, 1), std::max(height, 1), 0, CopyFromParent, InputOutput,
+                    CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &a);
+  if (!child) return 0;
+  XMapWindow(d, child);
+  XSync(d, False);
+  // The host may have gone before the creation, which then failed.
+  XWindowAttributes created;
+  return XGetWindowAttributes(d, child, &created) ? child : 0;
 }
 
 void WatchWindow(SDL_Window* anyWindow, uint64_t id) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(anyWindow, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  ::Display* d = info.info.x11.display;
+  ::Display* d = SdlConnection(anyWindow);
+  if (!d) return;
   // Keep what SDL itself selected on the window (it watches the root window too).
   XWindowAttributes a;
   if (!XGetWindowAttributes(d, id, &a)) return;

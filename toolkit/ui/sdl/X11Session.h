@@ -10,11 +10,24 @@ union SDL_Event;
 
 namespace tarnix {
 
+// While one lives, every X error on any connection of the process is reported on stderr and
+// survived: a foreign host may vanish at any moment, and that must never end the process. Made
+// before SDL's video starts, it is the handler SDL's own one passes errors on to and the one SDL
+// puts back while it closes its connections, so errors still queued then are survived as well.
+class XErrorGuard {
+ public:
+  XErrorGuard();
+  ~XErrorGuard();
+  XErrorGuard(const XErrorGuard&) = delete;
+  XErrorGuard& operator=(const XErrorGuard&) = delete;
+
+ private:
+  void* previous_;  // Xlib's XErrorHandler
+};
+
 // The X11 side of the SDL backend, kept in one place so that Xlib's macros stay out of the rest.
-// It holds a connection of its own beside SDL's for the calls SDL does not offer: child windows
-// inside foreign windows, the active window, the window-manager check. Every X error on any
-// connection of the process is reported on stderr and survived: a foreign host may vanish at any
-// moment, and that must never end the process.
+// It holds a connection of its own beside SDL's for the calls SDL does not offer: windows moved
+// inside foreign windows, the active window, the window-manager check.
 class X11Session {
  public:
   // Raises std::runtime_error when the X server cannot be reached.
@@ -23,20 +36,16 @@ class X11Session {
   X11Session(const X11Session&) = delete;
   X11Session& operator=(const X11Session&) = delete;
 
-  // Replaces whatever error handler is installed now (SDL's own one ends the process); call it
-  // after SDL's video start-up. The destructor puts the previous handler back.
-  void InstallErrorHandler();
-
   uint64_t Root() const;
   // The window's size, or nothing when it does not exist.
   std::optional<Point> WindowSize(uint64_t id);
   // The window's client area in root coordinates.
   Rect ScreenRect(uint64_t id);
 
-  // A mapped child window of host at 0,0 of the given size (0 on failure). Children of the root
-  // are left alone by the window manager.
-  uint64_t CreateChild(uint64_t host, int32_t width, int32_t height);
+  void MapWindow(uint64_t id);
+  void UnmapWindow(uint64_t id);
   void ResizeWindow(uint64_t id, int32_t width, int32_t height);
+  // Destroys the window unless it is gone already (with its host, say).
   void DestroyWindow(uint64_t id);
 
   // _NET_ACTIVE_WINDOW of the root window; 0 when absent.
@@ -53,6 +62,11 @@ class X11Session {
 
 // The X window id of an SDL window (0 when it has none).
 uint64_t NativeWindowOf(SDL_Window* window);
+// A mapped child window of host at 0,0 of the given size, out of the window manager's hands; 0 on
+// failure. It is made on SDL's own connection (that of anyWindow), which it tells of its exposures
+// and size changes: the X server hands the events that wake SDL's wait to the client that created
+// their target window.
+uint64_t CreateHostedWindow(SDL_Window* anyWindow, uint64_t host, int32_t width, int32_t height);
 // Makes SDL's connection receive the size changes and the destruction of window id, as
 // SDL_SYSWMEVENT events (which must be enabled).
 void WatchWindow(SDL_Window* anyWindow, uint64_t id);
