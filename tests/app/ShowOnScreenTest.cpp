@@ -20,10 +20,7 @@ TEST_F(ShowOnScreenTest, FullScreenShowEndsOnAKeyAndLeavesNothing) {
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
 }
 
-// Disabled: under load the window inside the host sometimes stays black for the whole wait (the
-// paints do not reach the host), so these runs fail now and then; kept to be switched on again
-// once that is found.
-TEST_F(ShowOnScreenTest, DISABLED_PreviewDrawsInsideAForeignWindowThatTakesButtonPresses) {
+TEST_F(ShowOnScreenTest, PreviewDrawsInsideAForeignWindowThatTakesButtonPresses) {
   // The live preview goes on moving: the picture comes back every second.
   const std::string saver = BuildSaver({"--set", "ImageInterval=1"});
   const Window host = Host();
@@ -37,7 +34,7 @@ TEST_F(ShowOnScreenTest, DISABLED_PreviewDrawsInsideAForeignWindowThatTakesButto
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
 }
 
-TEST_F(ShowOnScreenTest, DISABLED_StaticPreviewShowsItsPictureAndElseTheLiveShow) {
+TEST_F(ShowOnScreenTest, StaticPreviewShowsItsPictureAndElseTheLiveShow) {
   const TColor blue = RGB(20, 40, 200);
   const std::string still = (root_ / "tmp" / "still.png").string();
   SavePng(Bitmap(30, 20, blue), still);
