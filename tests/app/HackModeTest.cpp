@@ -19,17 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using HackModeTest = ShowOnScreenFixture;
 
-// Disabled for now, like the preview runs: the window inside a foreign window stays black because
-// the event loop's wake-up for the animation thread goes to the X connection that made the child
-// window, not to the one the loop waits on; and after the host's resize only the old size reaches
-// the screen, as the child is resized behind the back of the library that draws it. To be switched
-// on with those fixes.
-
 // A screen-saver daemon's display program: the show fills the window it is given (the picture has
 // the window's proportions; its left half is red, its right half blue, so a picture drawn at another
 // size and cut to the window shows the wrong halves), follows its size, and runs until SIGTERM ends
 // it cleanly.
-TEST_F(HackModeTest, DISABLED_FillsAForeignWindowFollowsItsSizeAndEndsOnSigterm) {
+TEST_F(HackModeTest, FillsAForeignWindowFollowsItsSizeAndEndsOnSigterm) {
   const TColor blue = RGB(20, 40, 200);
   Bitmap halves(200, 100, kRed);
   FillRect(halves, {100, 0, 200, 100}, blue);
@@ -54,7 +48,7 @@ TEST_F(HackModeTest, DISABLED_FillsAForeignWindowFollowsItsSizeAndEndsOnSigterm)
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
 }
 
-TEST_F(HackModeTest, DISABLED_RootSwitchDrawsInTheWindowTheDaemonNamesOrOnTheRootWindow) {
+TEST_F(HackModeTest, RootSwitchDrawsInTheWindowTheDaemonNamesOrOnTheRootWindow) {
   const std::string saver = BuildSaver();
   const Window host = Host(300, 150);
   char hex[32];
@@ -109,7 +103,7 @@ std::vector<int> LiveProcesses(const std::string& program, uid_t uid) {
 
 // End to end with the real daemon: its ~/.xscreensaver names only the saver, by the line the
 // builder wrote for it; activating shows the picture, deactivating ends the saver, nothing stays.
-TEST_F(HackModeTest, DISABLED_XScreenSaverRunsTheSaverByItsProgramsLineAndEndsIt) {
+TEST_F(HackModeTest, XScreenSaverRunsTheSaverByItsProgramsLineAndEndsIt) {
   if (access("/usr/bin/xscreensaver", X_OK) != 0)
     GTEST_SKIP() << "XScreenSaver is not installed (scripts/setup.sh installs it)";
   const std::optional<std::pair<uid_t, gid_t>> account = DaemonAccount();
