@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Frames per second that reach the X server while the full-screen show runs at transition speed 1
-# (10 percent per frame, at least 1 ms apart): a saver of six generated 1920x1080 pictures with
-# the rectangle styles 1..57 in shuffled order and one second per picture, run with /s on a
-# 1920x1080 Xvfb of its own while tarnix-damage-watch counts the frames the server draws. A
-# transition is a run of frames with less than 60 ms between them; its rate is its frames over the
-# time from its first frame to its last. Prints every transition, the median and the slowest.
+# (10 percent per frame, at least 1 ms apart): a saver of six generated 1920x1080 pictures, each
+# transition drawn by one of the rectangle styles 1..57 at random, one second per picture, run with
+# /s on a 1920x1080 Xvfb of its own while tarnix-damage-watch counts the frames the server draws. A
+# transition is a run of frames with less than 60 ms between them; its rate is the frames after its
+# first one over the time from its first frame to its last. Prints every transition, the median
+# and the slowest.
 # Usage: bench/screen-fps.sh [BUILD_DIR [SECONDS]]   (STYLES="1,2," picks other styles)
 set -euo pipefail
 cd "$(dirname "$0")/.."
