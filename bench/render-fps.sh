@@ -12,6 +12,7 @@ runs=${2:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 command -v ffmpeg >/dev/null || { echo "missing: ffmpeg (scripts/setup.sh installs it)" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "missing: /usr/bin/time (Debian package time)" >&2; exit 2; }
 "$build/bin/tarnix-build" --pictures samples/pictures --set ImageInterval=2 --set EffectSpeed2=2 \
   --set ImageSequence=1 "$work/render.scr" >/dev/null
 fps=25

@@ -31,8 +31,9 @@ times=()
 for run in $(seq "$runs"); do
   start_xvfb 1920x1080
   rm -rf "$work/run" "$work/config" "$work/tmp" "$work/cwd"
-  ms=$(watch_saver --seconds 10 --until-picture -- "$work/start.scr" /s)
+  ms=$(watch_saver --seconds 10 --until-picture -- "$work/start.scr" /s) || ms=""
   stop_xvfb
+  [ -n "$ms" ] || { echo "run $run: no picture on screen within 10 s" >&2; exit 1; }
   echo "run $run: first picture frame at $ms ms (load $(load))"
   times+=("$ms")
 done
