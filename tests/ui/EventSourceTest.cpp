@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -72,6 +73,25 @@ TEST(EventSourceTest, BackendEventsAndCallsFromOtherThreadsBothEndTheWait) {
   backend.join();
   EXPECT_EQ(keys, (std::vector<int>{65, kKeyEscape}));
   loop.SetEventSource(nullptr);
+}
+
+// A display closes while other threads (the signal watcher, a worker) still post: once removed,
+// the source is never woken again, so it may be destroyed at once.
+TEST(EventSourceTest, ARemovedSourceIsNoLongerWokenByOtherThreads) {
+  ManualClock clock;
+  EventLoop loop(clock);
+  HeadlessWindow window(loop, 10, 10);
+  std::atomic<bool> stop{false};
+  std::thread poster([&] {
+    while (!stop) loop.Wake();
+  });
+  for (int i = 0; i < 200; ++i) {
+    auto source = std::make_unique<QueueSource>(loop, window);
+    loop.SetEventSource(source.get());
+    loop.SetEventSource(nullptr);
+  }
+  stop = true;
+  poster.join();
 }
 
 }  // namespace

@@ -39,6 +39,11 @@ void EventLoop::Synchronize(const std::function<void()>& fn) {
   if (call.Failure) std::rethrow_exception(call.Failure);
 }
 
+void EventLoop::SetEventSource(EventSource* source) {
+  std::lock_guard lock(mutex_);
+  source_ = source;
+}
+
 void EventLoop::Notify() {
   wake_.notify_all();
   if (source_) source_->Interrupt();

@@ -60,8 +60,9 @@ class EventLoop {
   // Queues an input message for a window; any thread.
   void PostInput(Window& window, const InputEvent& event);
 
-  // Installs a backend's event queue (none by default); UI thread, before the loop runs.
-  void SetEventSource(EventSource* source) { source_ = source; }
+  // Installs a backend's event queue (none by default), or removes it; UI thread. Other threads
+  // wake the source while they post, so it is swapped under the loop's lock.
+  void SetEventSource(EventSource* source);
 
   // Sees every input message before it is dispatched; setting Handled stops the dispatch.
   using MessageHook = std::function<void(Window& window, const InputEvent& event, bool& Handled)>;
