@@ -1,5 +1,6 @@
 // The saver on a real X server: a saver file made by the builder shows its pictures full-screen,
-// ends on a key, and draws its preview inside a foreign window; each run leaves no file behind.
+// ends on a key, and draws its preview inside a foreign window; each run, also one ended by a
+// signal, leaves no file behind.
 #include "tests/app/ShowOnScreenFixture.h"
 #include "toolkit/gfx/Bitmap.h"
 #include "toolkit/gfx/Codecs.h"
@@ -49,6 +50,82 @@ TEST_F(ShowOnScreenTest, StaticPreviewShowsItsPictureAndElseTheLiveShow) {
     WaitEnd(pid);
   }
 }
+
+// A run in one of the saver's modes ended by a signal, and the exit code it leaves.
+struct SignalInMode {
+  const char* mode;  // "show", "preview", "settings" or "render"
+  int signal;
+  int exitCode;
+};
+
+class SignalInModeTest : public ShowOnScreenFixture, public ::testing::WithParamInterface<SignalInMode> {};
+
+// Ended in the middle of its work (a transition on screen, frames being written, the dialog
+// open), every mode empties the working folder and leaves no process behind.
+TEST_P(SignalInModeTest, EndsMidWayAndLeavesNothing) {
+  const std::string mode = GetParam().mode;
+  const TColor blue = RGB(20, 40, 200);
+  // Red and blue, one after the other every second, through a wipe of the default length.
+  const std::string saver =
+      BuildSaver({"--set", "useeffects=1,", "--set", "ImageInterval=1"}, {Bitmap(200, 100, kRed), Bitmap(200, 100, blue)});
+  int pid = 0;
+  if (mode == "show") {
+    pid = Start(saver, {"/s"});
+    ASSERT_TRUE(WaitForColour(DefaultRootWindow(x_), 320, 240, kRed)) << Stop(pid);
+    // The wipe to blue has begun when one side of the picture turned blue and the other not yet.
+    bool midway = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!midway && std::chrono::steady_clock::now() < deadline) {
+      const TColor left = ScreenPixel(5, 240), right = ScreenPixel(634, 240);
+      midway = (left == blue) != (right == blue);
+    }
+    EXPECT_TRUE(midway) << "no transition was seen on screen";
+  } else if (mode == "preview") {
+    const Window host = Host();
+    pid = Start(saver, {"/p", std::to_string(host)});
+    ASSERT_TRUE(WaitForColour(host, 76, 56, kRed)) << Stop(pid);
+  } else if (mode == "settings") {
+    pid = Start(saver, {"/c"});
+    // The dialog is up once a window of it is mapped on the screen.
+    bool open = false;
+    for (int i = 0; i < 200 && !open; ++i) {
+      ::Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count);
+      for (unsigned c = 0; c < count && !open; ++c) {
+        XWindowAttributes a;
+        open = XGetWindowAttributes(x_, children[c], &a) && a.map_state == IsViewable && a.width > 100;
+      }
+      if (children) XFree(children);
+      if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(open) << "the settings dialog never opened; " << Stop(pid);
+  } else {
+    const std::filesystem::path frames = root_ / "out" / "frames";
+    pid = Start(saver, {"--render", frames.string(), "--size", "320x240", "--seconds", "600"});
+    bool writing = false;
+    for (int i = 0; i < 400 && !writing; ++i) {
+      std::error_code error;
+      writing = std::filesystem::exists(frames / "frame-000010.png", error);
+      if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ASSERT_TRUE(writing) << "no frames were written; " << Stop(pid);
+  }
+  ASSERT_TRUE(Running(pid));
+  kill(pid, GetParam().signal);
+  const ChildResult result = WaitEnd(pid);
+  EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.err;
+  EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SignalInModeTest,
+                         ::testing::Values(SignalInMode{"show", SIGTERM, 0}, SignalInMode{"show", SIGINT, 130},
+                                           SignalInMode{"preview", SIGHUP, 129},
+                                           SignalInMode{"settings", SIGTERM, 0},
+                                           SignalInMode{"render", SIGTERM, 0}),
+                         [](const ::testing::TestParamInfo<SignalInMode>& info) {
+                           return std::string(info.param.mode) + "_" + std::to_string(info.param.signal);
+                         });
 
 }  // namespace
 }  // namespace tarnix
