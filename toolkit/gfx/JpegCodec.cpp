@@ -61,6 +61,19 @@ int32_t Orientation(const jpeg_decompress_struct& cinfo) {
   return 1;
 }
 
+// The smallest DCT scale at which the picture still reaches the box along one axis: fitted into
+// the box keeping its proportions, it is then shrunk or kept, never enlarged. (A function of its
+// own: values changed after a jump target was set may be lost by the jump.)
+void ChooseScale(jpeg_decompress_struct& cinfo, int32_t boxWidth, int32_t boxHeight) {
+  cinfo.scale_denom = 8;
+  for (unsigned num = 1; num <= 8; ++num) {
+    cinfo.scale_num = num;
+    jpeg_calc_output_dimensions(&cinfo);
+    if (boxWidth <= 0 && boxHeight <= 0) continue;
+    if (int64_t(cinfo.output_width) >= boxWidth || int64_t(cinfo.output_height) >= boxHeight) break;
+  }
+}
+
 // Each step below runs libjpeg under one jump target and creates no object with a destructor
 // after it, so a jump skips nothing that needs cleaning up.
 bool ReadHeader(JpegDecoder& d, FILE* file, int32_t wantWidth, int32_t wantHeight) {
@@ -77,19 +90,13 @@ bool ReadHeader(JpegDecoder& d, FILE* file, int32_t wantWidth, int32_t wantHeigh
   jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);  // the EXIF block
   jpeg_read_header(&d.cinfo, TRUE);
   d.orientation = Orientation(d.cinfo);
-  // The box is of the upright picture.
-  if (SwapsAxes(d.orientation)) std::swap(wantWidth, wantHeight);
   const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
   d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
-  // The smallest DCT scale at which the picture still reaches the box along one axis: fitted into
-  // the box keeping its proportions, it is then shrunk or kept, never enlarged.
-  d.cinfo.scale_denom = 8;
-  for (unsigned num = 1; num <= 8; ++num) {
-    d.cinfo.scale_num = num;
-    jpeg_calc_output_dimensions(&d.cinfo);
-    if (wantWidth <= 0 && wantHeight <= 0) continue;
-    if (int64_t(d.cinfo.output_width) >= wantWidth || int64_t(d.cinfo.output_height) >= wantHeight) break;
-  }
+  // The box is of the upright picture.
+  if (SwapsAxes(d.orientation))
+    ChooseScale(d.cinfo, wantHeight, wantWidth);
+  else
+    ChooseScale(d.cinfo, wantWidth, wantHeight);
   return true;
 }
 
