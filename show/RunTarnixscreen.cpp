@@ -200,14 +200,16 @@ void TRunTarnixscreen::StartTransition() {
   }
   FirstCycle = false;
   // Until some picture could be shown, nothing completes and re-arms the timer: try the next
-  // entry soon, once for each entry of the list, instead of staying on the background for good.
+  // entry soon, until every entry of the list has been tried (random draws may repeat some),
+  // instead of staying on the background for good.
   if (!ShowControl.Picture().HasGraphic() && !ShowControl.Busy()) {
-    if (++unusableInARow_ <= SaverSetting.PictureList.size()) {
+    if (CurrentIndex >= 0) unusableTried_.insert(CurrentIndex);
+    if (unusableTried_.size() < SaverSetting.PictureList.size()) {
       PictureTimer.SetInterval(kFirstTick);
       PictureTimer.SetEnabled(true);
     }
   } else {
-    unusableInARow_ = 0;
+    unusableTried_.clear();
   }
 }
 

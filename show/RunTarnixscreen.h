@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "toolkit/ui/Timer.h"
@@ -38,8 +39,8 @@ class TRunTarnixscreen {
   bool SplashPending();
   void TransitionComplete();
 
-  // Unusable entries in a row while the control has never had a picture to show.
-  size_t unusableInARow_ = 0;
+  // The entries tried in vain while the control has never had a picture to show.
+  std::set<int32_t> unusableTried_;
 };
 
 // Seconds of a setting as a timer interval: negative counts as 0 (never fires).

@@ -4,6 +4,7 @@
 
 #include "tests/gfx/PixelAccess.h"
 #include "tests/show/ShowFixture.h"
+#include "toolkit/base/Random.h"
 
 namespace tarnix::testing {
 namespace {
@@ -176,6 +177,60 @@ TEST_F(RunnerTest, UnusableEntriesAreSkippedUntilOneCanBeShown) {
   // unusable entry keeps the picture shown (a new transition to it) and the next tick moves on.
   EXPECT_EQ(ShownIndices(), (std::vector<int32_t>{2, 3, 0}));
   EXPECT_LT(shown_[0].At, 1000u);
+}
+
+TEST_F(RunnerTest, UnusableEntriesInShuffleAreSkippedUntilOneCanBeShown) {
+  // Random draws may come back to the same unusable entries; the runner keeps drawing until it
+  // has tried every entry, so the one usable picture always comes.
+  Settings(kNoEffects + "ImageSequence=1\n");
+  Pictures({"a.png"});
+  for (int i = 0; i < 19; ++i) SaverSetting.PictureList.push_back(dir_.Folder() + "missing" + std::to_string(i) + ".png");
+  for (uint32_t seed = 1; seed <= 10; ++seed) {
+    SCOPED_TRACE(seed);
+    shown_.clear();
+    form_.reset();
+    StartShow();
+    SetRandomState(seed);
+    RunUntilShown(1, 60000);
+    EXPECT_EQ(ShownIndices(), std::vector<int32_t>{0});
+  }
+  // With no usable entry at all the runner stops trying once it has tried them all.
+  SaverSetting.PictureList.erase(SaverSetting.PictureList.begin());
+  shown_.clear();
+  form_.reset();
+  StartShow();
+  SetRandomState(1);
+  RunFor(60000);
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_FALSE(form_->Runner->PictureTimer.Enabled());
+}
+
+// Top-left corner of what is not background on the screen.
+std::pair<int32_t, int32_t> ShownCorner(const Bitmap& screen) {
+  std::pair<int32_t, int32_t> corner{screen.Width(), screen.Height()};
+  for (int32_t y = 0; y < screen.Height(); ++y)
+    for (int32_t x = 0; x < screen.Width(); ++x)
+      if (PixelAt(screen, x, y) != 0) corner = {std::min(corner.first, x), std::min(corner.second, y)};
+  return corner;
+}
+
+TEST_F(RunnerTest, RandomPlacementStartsAfterTheFirstPicture) {
+  const std::string splash = PictureFile("splash.png", 0x808080);
+  Settings(kNoEffects + "ImageSequence=0\nRandomPosition=1\nShowSplash=1\nSplashImage=" + splash + "\n");
+  Pictures({"a.png", "b.png", "c.png", "d.png", "e.png"});
+  StartShow();
+  // 64 x 48 pictures on a 320 x 240 screen: centred at (128, 96).
+  const std::pair<int32_t, int32_t> centre{128, 96};
+  RunUntilShown(1);
+  EXPECT_EQ(ShownCorner(form_->Window().Surface()), centre) << "splash";
+  RunUntilShown(2);
+  EXPECT_EQ(ShownCorner(form_->Window().Surface()), centre) << "first picture";
+  int placedElsewhere = 0;
+  for (size_t k = 3; k <= 6; ++k) {
+    RunUntilShown(k);
+    placedElsewhere += ShownCorner(form_->Window().Surface()) != centre;
+  }
+  EXPECT_GE(placedElsewhere, 3);
 }
 
 TEST_F(RunnerTest, SpeedTableSetsStepAndDelay) {
