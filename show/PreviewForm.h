@@ -38,8 +38,13 @@ class TCommercePreviewForm : public TPreviewBase {
   explicit TCommercePreviewForm(std::unique_ptr<TopWindow> window);
   void FormShow();
 
-  static constexpr Rect Image1Bounds{4, 4, 156, 116};
-  static constexpr int32_t Label1Left = 8, Label1Top = 8;
+  // The form's design places its parts in a client area that began one frame width (4 pixels)
+  // above and left of the host's corner, its frame pushed out of sight; a window inside a host
+  // has no frame, so the parts are drawn that much further up and left, where they showed: the
+  // picture covers a standard 152 x 112 preview area from its corner.
+  static constexpr int32_t kFrameWidth = 4;
+  static constexpr Rect Image1Bounds{4 - kFrameWidth, 4 - kFrameWidth, 156 - kFrameWidth, 116 - kFrameWidth};
+  static constexpr int32_t Label1Left = 8 - kFrameWidth, Label1Top = 8 - kFrameWidth;
   Picture Image1;
   std::string Label1Caption = "Label1";
   bool Label1Visible = false;

@@ -45,6 +45,11 @@ TEST_F(ShowOnScreenTest, StaticPreviewShowsItsPictureAndElseTheLiveShow) {
     const Window host = Host();
     const int pid = Start(saver, {"/p", std::to_string(host)});
     EXPECT_TRUE(WaitForColour(host, 80, 60, colour)) << image << "; " << Stop(pid);
+    if (image == "still.png") {
+      // The still picture covers the preview area to its corners.
+      EXPECT_EQ(PixelOf(host, 0, 0), blue);
+      EXPECT_EQ(PixelOf(host, 151, 111), blue);
+    }
     XDestroyWindow(x_, host);
     XSync(x_, False);
     WaitEnd(pid);
