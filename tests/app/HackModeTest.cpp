@@ -84,8 +84,8 @@ std::optional<std::pair<uid_t, gid_t>> DaemonAccount() {
 }
 
 // The processes still alive (zombies aside) whose first argument is `program`, or, with `program`
-// empty, that run as `uid`.
-std::vector<int> LiveProcesses(const std::string& program, uid_t uid) {
+// empty, that run as `uid` on `display` (other runs on the machine use other displays).
+std::vector<int> LiveProcesses(const std::string& program, uid_t uid, const std::string& display = "") {
   std::vector<int> found;
   for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
@@ -94,7 +94,9 @@ std::vector<int> LiveProcesses(const std::string& program, uid_t uid) {
     if (status.empty() || status.find("State:\tZ") != std::string::npos) continue;
     const std::string command = ReadFileBytes(entry.path() / "cmdline").value_or("");
     struct stat owner {};
-    const bool matches = program.empty() ? stat(entry.path().c_str(), &owner) == 0 && owner.st_uid == uid
+    const std::string environment = '\0' + ReadFileBytes(entry.path() / "environ").value_or("");
+    const bool matches = program.empty() ? stat(entry.path().c_str(), &owner) == 0 && owner.st_uid == uid &&
+                                               environment.find('\0' + ("DISPLAY=" + display) + '\0') != std::string::npos
                                          : command.substr(0, command.find('\0')) == program;
     if (matches) found.push_back(std::stoi(name));
   }
@@ -153,11 +155,13 @@ TEST_F(HackModeTest, XScreenSaverRunsTheSaverByItsProgramsLineAndEndsIt) {
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{})
       << ReadFileBytes((root_ / "out" / "child.err").string()).value_or("");
 
+  if (uid != geteuid())
+    EXPECT_NE(LiveProcesses("", uid, server_->Name()), std::vector<int>{}) << "the daemon is not found by its display";
   command("-exit");
   const ChildResult result = WaitEnd(daemon);
   EXPECT_EQ(result.err.find("crashed"), std::string::npos) << result.err;
   if (uid != geteuid()) {
-    EXPECT_EQ(LiveProcesses("", uid), std::vector<int>{}) << "processes of the daemon's user";
+    EXPECT_EQ(LiveProcesses("", uid, server_->Name()), std::vector<int>{}) << "processes of the daemon's user";
   }
 }
 
