@@ -37,6 +37,23 @@ TEST(Region, FromRectsIsTheUnionAndSkipsEmptyOnes) {
   }
 }
 
+// Many overlapping rectangles, both packed into few rows and spread over rows far apart (the two
+// ways the sweep orders its edges), give the same region as joining them one by one.
+TEST(Region, FromRectsOfManyRectanglesEqualsTheirJoin) {
+  for (const int32_t rowStep : {1, 50'000'000}) {
+    std::vector<Rect> rects;
+    uint32_t seed = 12345;
+    auto next = [&seed](int32_t n) { return int32_t((seed = seed * 1103515245u + 12345u) >> 16) % n; };
+    for (int i = 0; i < 400; ++i) {
+      const int32_t left = next(300) - 50, top = (next(40) - 20) * rowStep;
+      rects.push_back({left, top, left + next(30), top + (next(4) + (i % 7 == 0 ? -1 : 1)) * rowStep});
+    }
+    Region joined;
+    for (const Rect& r : rects) joined = Region::Combine(joined, Region::FromRect(r), CombineMode::Or);
+    EXPECT_EQ(Region::FromRects(rects).Rects(), joined.Rects()) << "row step " << rowStep;
+  }
+}
+
 TEST(Region, CombineModes) {
   const Region a = Region::FromRect({0, 0, 3, 1}), b = Region::FromRect({2, 0, 5, 1});
   const struct {

@@ -13,6 +13,44 @@ namespace {
 void Check(pixman_bool_t ok) {
   if (!ok) throw std::bad_alloc();
 }
+
+// Orders the rectangles by top edge and lists every top and bottom edge once, in increasing order.
+// A frame's shapes span few rows for their number of rectangles: then one counting pass over those
+// rows replaces the two comparison sorts, which cost as much as the sweep itself.
+void SortByTop(std::vector<Rect>& byTop, std::vector<int32_t>& edges) {
+  int64_t top = byTop[0].Top, bottom = byTop[0].Bottom;
+  for (const Rect& r : byTop) {
+    top = std::min<int64_t>(top, r.Top);
+    bottom = std::max<int64_t>(bottom, r.Bottom);
+  }
+  const int64_t rows = bottom - top;
+  if (rows > 8 * int64_t(byTop.size()) + 4096) {
+    for (const Rect& r : byTop) {
+      edges.push_back(r.Top);
+      edges.push_back(r.Bottom);
+    }
+    std::sort(byTop.begin(), byTop.end(), [](const Rect& a, const Rect& b) { return a.Top < b.Top; });
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    return;
+  }
+  thread_local std::vector<uint32_t> start;  // per row: where the rectangles with that top go
+  thread_local std::vector<uint8_t> isEdge;
+  thread_local std::vector<Rect> sorted;
+  start.assign(size_t(rows) + 1, 0);
+  isEdge.assign(size_t(rows) + 1, 0);
+  for (const Rect& r : byTop) {
+    ++start[size_t(r.Top - top)];
+    isEdge[size_t(r.Top - top)] = isEdge[size_t(r.Bottom - top)] = 1;
+  }
+  uint32_t sum = 0;
+  for (uint32_t& n : start) sum += std::exchange(n, sum);
+  sorted.resize(byTop.size());
+  for (const Rect& r : byTop) sorted[start[size_t(r.Top - top)]++] = r;
+  byTop.swap(sorted);
+  for (size_t row = 0; row < isEdge.size(); ++row)
+    if (isEdge[row]) edges.push_back(int32_t(top + int64_t(row)));
+}
 }  // namespace
 
 Region::Region() : impl_(std::make_unique<Impl>()) {}
@@ -49,15 +87,9 @@ Region Region::FromRects(std::span<const Rect> rects) {
   edges.clear();
   active.clear();
   for (const Rect& r : rects)
-    if (!IsRectEmpty(r)) {
-      byTop.push_back(r);
-      edges.push_back(r.Top);
-      edges.push_back(r.Bottom);
-    }
+    if (!IsRectEmpty(r)) byTop.push_back(r);
   if (byTop.empty()) return Region();
-  std::sort(byTop.begin(), byTop.end(), [](const Rect& a, const Rect& b) { return a.Top < b.Top; });
-  std::sort(edges.begin(), edges.end());
-  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  SortByTop(byTop, edges);
   BandBuilder bands;
   size_t next = 0;
   for (size_t e = 0; e + 1 < edges.size(); ++e) {
