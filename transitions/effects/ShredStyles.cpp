@@ -1,5 +1,7 @@
 // Shred styles: a grid of square cells over the picture, each growing one shape from its centre
 // (a square, a circle or a diamond) until the shapes cover the picture.
+#include <vector>
+
 #include "toolkit/base/MulDiv.h"
 #include "transitions/effects/EffectDrawing.h"
 #include "transitions/effects/EffectFamilies.h"
@@ -26,13 +28,17 @@ void RectangularShred(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t 
   RevealRects(Screen, Picture, squares);
 }
 
-// Each cell's shape merged into the frame's region as it comes.
+// The union of every cell's shape, built in one sweep over the shapes' rectangles: merging the
+// shapes one by one into a growing region copies that region, into fresh memory, for every cell.
 template <class Shape>
 void CombinedShred(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, Shape&& shape) {
-  Region region;
-  ForEachCell(W, H, CellHalf(W, H),
-              [&](int32_t cx, int32_t cy) { region = Region::Combine(region, shape(cx, cy), CombineMode::Or); });
-  RevealRegion(Screen, Picture, region);
+  thread_local std::vector<Rect> rects;  // kept per thread, like the sweep's own lists
+  rects.clear();
+  ForEachCell(W, H, CellHalf(W, H), [&](int32_t cx, int32_t cy) {
+    const std::vector<Rect> cell = shape(cx, cy).Rects();
+    rects.insert(rects.end(), cell.begin(), cell.end());
+  });
+  RevealRegion(Screen, Picture, Region::FromRects(rects));
 }
 
 void CircularShred(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
