@@ -92,12 +92,14 @@ std::vector<int> LiveProcesses(const std::string& program, uid_t uid, const std:
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     const std::string status = ReadFileBytes(entry.path() / "status").value_or("");
     if (status.empty() || status.find("State:\tZ") != std::string::npos) continue;
-    const std::string command = ReadFileBytes(entry.path() / "cmdline").value_or("");
-    struct stat owner {};
-    const std::string environment = '\0' + ReadFileBytes(entry.path() / "environ").value_or("");
-    const bool matches = program.empty() ? stat(entry.path().c_str(), &owner) == 0 && owner.st_uid == uid &&
-                                               environment.find('\0' + ("DISPLAY=" + display) + '\0') != std::string::npos
-                                         : command.substr(0, command.find('\0')) == program;
+    bool matches = false;
+    if (!program.empty()) {
+      const std::string command = ReadFileBytes(entry.path() / "cmdline").value_or("");
+      matches = command.substr(0, command.find('\0')) == program;
+    } else if (struct stat owner {}; stat(entry.path().c_str(), &owner) == 0 && owner.st_uid == uid) {
+      const std::string environment = '\0' + ReadFileBytes(entry.path() / "environ").value_or("");
+      matches = environment.find('\0' + ("DISPLAY=" + display) + '\0') != std::string::npos;
+    }
     if (matches) found.push_back(std::stoi(name));
   }
   return found;
@@ -155,8 +157,9 @@ TEST_F(HackModeTest, XScreenSaverRunsTheSaverByItsProgramsLineAndEndsIt) {
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{})
       << ReadFileBytes((root_ / "out" / "child.err").string()).value_or("");
 
-  if (uid != geteuid())
+  if (uid != geteuid()) {
     EXPECT_NE(LiveProcesses("", uid, server_->Name()), std::vector<int>{}) << "the daemon is not found by its display";
+  }
   command("-exit");
   const ChildResult result = WaitEnd(daemon);
   EXPECT_EQ(result.err.find("crashed"), std::string::npos) << result.err;
