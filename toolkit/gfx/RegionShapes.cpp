@@ -56,13 +56,6 @@ Region Region::Ellipse(const Rect& r) { return RoundRect(r, RectWidth(r), RectHe
 
 namespace {
 
-// ceil(n / d) for d > 0.
-inline int64_t CeilDiv(__int128 n, int64_t d) {
-  __int128 q = n / d;
-  if (n % d > 0) ++q;
-  return int64_t(q);
-}
-
 // A non-horizontal polygon edge, oriented downwards, crossing the centres of rows [top, bottom).
 // Its crossing is kept as the first pixel whose centre is at or right of it: ceil(x - 0.5), with
 // x - 0.5 = num / den stepped exactly from row to row.
