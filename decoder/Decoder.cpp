@@ -88,6 +88,7 @@ void Decoder::ApplyPriority(int tid) const {
 }
 
 int Decoder::SetOutputDevice(int32_t device, const std::string& fileName) {
+  JoinFinishedThread();
   if (!out_ || Running()) return MPEGDLL_INCORRECT_MODE;
   JoinThread();
   out123_close(out_);
@@ -106,6 +107,7 @@ int Decoder::StartOutput() {
 }
 
 int Decoder::Play(int32_t startMs, int32_t endMs, uint8_t* ended) {
+  JoinFinishedThread();
   if (!Opened() || Running()) return MPEGDLL_INCORRECT_MODE;
   if (startMs < 0 || endMs < 0 || (endMs != 0 && endMs <= startMs)) return MPEGDLL_INCORRECT_MODE;
   JoinThread();
@@ -143,6 +145,10 @@ int Decoder::StartThread() {
   return MPEGDLL_OK;
 }
 
+void Decoder::JoinFinishedThread() {
+  if (!Running()) JoinThread();
+}
+
 void Decoder::JoinThread() {
   if (!thread_.joinable()) return;
   {
@@ -154,6 +160,7 @@ void Decoder::JoinThread() {
 }
 
 int Decoder::Stop() {
+  JoinFinishedThread();
   if (!Running()) return MPEGDLL_INCORRECT_MODE;
   JoinThread();
   out123_drop(out_);
@@ -163,6 +170,7 @@ int Decoder::Stop() {
 }
 
 int Decoder::Pause(bool resume) {
+  JoinFinishedThread();
   if (!Running()) return MPEGDLL_INCORRECT_MODE;
   {
     std::lock_guard lock(mutex_);
@@ -192,6 +200,7 @@ int Decoder::Close() {
 }
 
 int Decoder::Seek(int32_t positionMs) {
+  JoinFinishedThread();
   if (!Opened() || Running()) return MPEGDLL_INCORRECT_MODE;
   if (positionMs < 0) return MPEGDLL_NOT_SEEKABLE;
   JoinThread();

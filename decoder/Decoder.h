@@ -48,6 +48,10 @@ class Decoder {
   int StartOutput();                    // opens the output for the stream's format
   int StartThread();
   void JoinThread();                    // asks the thread to stop and waits for it
+  // Joins a playback thread that has finished by itself. Every command calls it first, so that
+  // once a command returns no thread of the library still writes the caller's Ended byte: the
+  // caller may then write it without a lock.
+  void JoinFinishedThread();
   int SeekSample(int64_t sample);
   void Run();                           // the playback thread
   void ApplyPriority(int tid) const;

@@ -216,6 +216,21 @@ TEST_F(DecoderLibrary, OutputThatCannotBeOpenedIsAnOutputDeviceFailure) {
   }
 }
 
+// A playback that ended by itself is joined by the next command, even one that is refused, so the
+// caller may then write its flag without a lock (the thread sanitizer sees the write race otherwise).
+TEST_F(DecoderLibrary, AFinishedPlaybackIsJoinedByTheNextCommand) {
+  for (auto command : {+[](DecoderLibrary& t) { t.stop(); }, +[](DecoderLibrary& t) { t.pause(0); },
+                       +[](DecoderLibrary& t) { t.seek(-1); }, +[](DecoderLibrary& t) { t.play(1000, 500, &t.ended); },
+                       +[](DecoderLibrary& t) { t.setOutputDevice(MPEGDLL_DEVICE_PCM_FILE, t.pcm.string().c_str()); },
+                       +[](DecoderLibrary& t) { t.close(); }}) {
+    ASSERT_TRUE(PlayToPcm(SoundsFolder() + "tone.mp3"));
+    // Seen through the mode alone, which orders nothing with the thread's write of the flag.
+    ASSERT_TRUE(WaitForThreads([&] { return getPlayerMode() == MPEGDLL_MODE_ENDED; }));
+    command(*this);
+    ended = 0;
+  }
+}
+
 TEST_F(DecoderLibrary, CallsFromManyThreadsAtOnceAreSafe) {
   OpenFile(SoundsFolder() + "long.mp3");
   setOutputDevice(MPEGDLL_DEVICE_PCM_FILE, pcm.string().c_str());
