@@ -38,26 +38,38 @@ class PngFolder final : public FrameSink {
   unsigned count_ = 0;
 };
 
+// The encoder of each container: H.264 where it fits, VP9 in WebM, a GIF with a palette made for
+// the show. The H.264 and VP9 colour formats want even sizes.
+std::vector<const char*> CodecArguments(const std::string& format) {
+  if (format == "gif") return {"-vf", "split[a][b];[a]palettegen[p];[b][p]paletteuse"};
+  if (format == "webm")
+    return {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8",
+            "-row-mt", "1", "-b:v", "0", "-crf", "32", "-pix_fmt", "yuv420p"};
+  return {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p"};
+}
+
 class Video final : public FrameSink {
  public:
-  Video(const std::string& file, int32_t width, int32_t height, int32_t fps, int32_t seconds,
-        const TStringList& tracks) {
+  Video(const std::string& file, const std::string& format, int32_t width, int32_t height, int32_t fps,
+        int32_t seconds, const TStringList& tracks) {
     std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
                                      "-f", "rawvideo", "-pixel_format", "bgr24",
                                      "-video_size", std::to_string(width) + "x" + std::to_string(height),
                                      "-framerate", std::to_string(fps), "-i", "-"};
-    for (const std::string& track : tracks) {
-      args.insert(args.end(), {"-i", track});
-    }
-    if (!tracks.empty()) {
+    // A GIF has no sound.
+    const bool sound = !tracks.empty() && format != "gif";
+    if (sound) {
       std::string graph;
-      for (size_t i = 0; i < tracks.size(); ++i) graph += "[" + std::to_string(i + 1) + ":a]";
+      for (size_t i = 0; i < tracks.size(); ++i) {
+        args.insert(args.end(), {"-i", tracks[i]});
+        graph += "[" + std::to_string(i + 1) + ":a]";
+      }
       graph += "concat=n=" + std::to_string(tracks.size()) + ":v=0:a=1[music]";
-      args.insert(args.end(), {"-filter_complex", graph, "-map", "0:v", "-map", "[music]", "-c:a", "aac"});
+      args.insert(args.end(), {"-filter_complex", graph, "-map", "0:v", "-map", "[music]", "-c:a",
+                               format == "webm" ? "libopus" : "aac"});
     }
-    // The video codec's colour format wants even sizes.
-    args.insert(args.end(), {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p",
-                             "-t", std::to_string(seconds), file});
+    for (const char* a : CodecArguments(format)) args.emplace_back(a);
+    args.insert(args.end(), {"-t", std::to_string(seconds), file});
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("cannot start ffmpeg: no pipe");
     posix_spawn_file_actions_t actions;
@@ -112,9 +124,9 @@ class Video final : public FrameSink {
 
 std::unique_ptr<FrameSink> OpenPngFolder(const std::string& folder) { return std::make_unique<PngFolder>(folder); }
 
-std::unique_ptr<FrameSink> OpenVideo(const std::string& file, int32_t width, int32_t height, int32_t fps,
-                                     int32_t seconds, const TStringList& tracks) {
-  return std::make_unique<Video>(file, width, height, fps, seconds, tracks);
+std::unique_ptr<FrameSink> OpenVideo(const std::string& file, const std::string& format, int32_t width,
+                                     int32_t height, int32_t fps, int32_t seconds, const TStringList& tracks) {
+  return std::make_unique<Video>(file, format, width, height, fps, seconds, tracks);
 }
 
 }  // namespace tarnix

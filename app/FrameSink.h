@@ -10,8 +10,9 @@
 
 namespace tarnix {
 
-// Where rendered frames go: numbered PNG files in a folder, or an MP4 video written by the ffmpeg
-// program (started with an argument vector; raw frames on its standard input), with the given
+// Where rendered frames go: numbered PNG files in a folder, or a video written by the ffmpeg
+// program (started with an argument vector; raw frames on its standard input) in the container
+// `format` names (its file extension: "mp4", "mkv", "webm", "mov" or "gif"), with the given
 // tracks, one after another, as its sound.
 class FrameSink {
  public:
@@ -22,7 +23,7 @@ class FrameSink {
 };
 
 std::unique_ptr<FrameSink> OpenPngFolder(const std::string& folder);
-std::unique_ptr<FrameSink> OpenVideo(const std::string& file, int32_t width, int32_t height, int32_t fps,
-                                     int32_t seconds, const TStringList& tracks);
+std::unique_ptr<FrameSink> OpenVideo(const std::string& file, const std::string& format, int32_t width,
+                                     int32_t height, int32_t fps, int32_t seconds, const TStringList& tracks);
 
 }  // namespace tarnix

@@ -54,6 +54,17 @@ void RunHackWindow(Display& display, EventLoop& loop) {
   loop.Run();
 }
 
+// Without a display the show can still be rendered; the message says how.
+std::unique_ptr<Display> OpenDisplay(EventLoop& loop) {
+  try {
+    return OpenSdlDisplay(loop);
+  } catch (const std::exception& error) {
+    throw std::runtime_error(std::string(error.what()) +
+                             "; without a display, --render OUT writes the show as PNG frames or a video "
+                             "(see --help)");
+  }
+}
+
 }  // namespace
 
 void RunMainWindow(MainWindow window) {
@@ -62,7 +73,7 @@ void RunMainWindow(MainWindow window) {
     return;
   }
   EventLoop loop;
-  std::unique_ptr<Display> display = OpenSdlDisplay(loop);
+  std::unique_ptr<Display> display = OpenDisplay(loop);
   CurrentDisplayScope current(*display);
   switch (window) {
     case MainWindow::FullscreenShow:

@@ -32,7 +32,7 @@ void RunRender(const RenderOptions& options) {
   const TStringList tracks = SoundTrack(options);
   SaverSetting.PlayMusic = false;
   std::unique_ptr<FrameSink> sink =
-      options.Video() ? OpenVideo(options.Out, options.Width, options.Height, options.Fps, options.Seconds, tracks)
+      options.Video() ? OpenVideo(options.Out, options.VideoFormat, options.Width, options.Height, options.Fps, options.Seconds, tracks)
                       : OpenPngFolder(options.Out);
   DrivenClock clock;
   EventLoop loop(clock);

@@ -20,15 +20,42 @@ bool ReadNumber(const std::string& text, int64_t low, int64_t high, int64_t& val
 
 }  // namespace
 
-bool RenderOptions::Video() const { return Out.size() >= 4 && LowerCase(Out.substr(Out.size() - 4)) == ".mp4"; }
+const char* const VideoExtensions = ".mp4, .mkv, .webm, .mov or .gif";
+
+namespace {
+
+// The video format that `out` names by its extension: "" for a folder of PNG frames (a name ending
+// in "/" or without an extension), nullopt for an extension that is neither.
+std::optional<std::string> OutputFormat(const std::string& out) {
+  if (out.back() == '/') return "";
+  const size_t slash = out.rfind('/');
+  const std::string name = slash == std::string::npos ? out : out.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  // A leading dot names a hidden folder, not an extension.
+  if (dot == std::string::npos || dot == 0) return "";
+  const std::string extension = LowerCase(name.substr(dot + 1));
+  for (const char* format : {"mp4", "mkv", "webm", "mov", "gif"})
+    if (extension == format) return extension;
+  return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& arguments, std::string& error) {
   RenderOptions options;
   if (arguments.empty() || arguments[0].empty() || arguments[0].starts_with("--")) {
-    error = "--render needs an output: a folder for PNG frames or a file ending in .mp4";
+    error = std::string("--render needs an output: a folder for PNG frames or a video file ending in ") +
+            VideoExtensions;
     return std::nullopt;
   }
   options.Out = arguments[0];
+  const std::optional<std::string> format = OutputFormat(options.Out);
+  if (!format) {
+    error = "--render cannot write \"" + options.Out + "\": give a folder for PNG frames (ending in \"/\" or " +
+            "without an extension) or a video file ending in " + VideoExtensions;
+    return std::nullopt;
+  }
+  options.VideoFormat = *format;
   for (size_t i = 1; i < arguments.size(); i += 2) {
     const std::string& name = arguments[i];
     if (i + 1 >= arguments.size()) {

@@ -15,6 +15,7 @@
 #include "package/RunState.h"
 #include "package/UserPreferences.h"
 #include "show/ScreenSaverPassword.h"
+#include "platform/FileRoutines.h"
 #include "toolkit/base/ProcessGuard.h"
 #include "toolkit/base/Random.h"
 #include "toolkit/base/WorkingFolder.h"
@@ -24,7 +25,7 @@ namespace tarnix {
 namespace {
 
 const char* const Usage =
-    "Usage: tarnix [/s | /c | /p WINDOW | /a WINDOW | -root | -window-id ID]\n"
+    "Usage: tarnix [/s | /c | /p WINDOW | /a WINDOW | -root | -window-id ID | --render OUT ...]\n"
     "A slideshow screen saver; a saver file carries its pictures, music and settings.\n"
     "  /s            run the full-screen show\n"
     "  /c, none      open the settings dialog\n"
@@ -33,11 +34,33 @@ const char* const Usage =
     "  -root         run the show in the window $XSCREENSAVER_WINDOW names, else on the root window\n"
     "  -window-id ID run the show inside the X11 window ID (decimal or 0xhex)\n"
     "  --render OUT [--size WxH] [--fps N] [--seconds S] [--seed N]\n"
-    "                render the show without a display: PNG frames into the folder OUT, or a\n"
-    "                video when OUT ends in .mp4 (defaults 1280x720, 25, 30, 1)\n"
-    "  --help        this text\n"
+    "                render the show without a display: PNG frames into the folder OUT (a name\n"
+    "                ending in \"/\" or without an extension), or a video when OUT ends in .mp4,\n"
+    "                .mkv, .webm, .mov or .gif (defaults 1280x720, 25 fps, 30 seconds, seed 1)\n"
+    "  -h, --help    this text\n"
     "  --version     the version\n"
-    "A saver file whose name ends in .exe always runs the show.\n";
+    "A saver file whose name ends in .exe always runs the show.\n"
+    "Exit codes: 0 done, 1 failed (the reason is on standard error), 2 wrong command line.\n";
+
+// The long options this program knows; any other word that starts with "--" is a mistake. The
+// daemon switches come with one dash or two.
+bool KnownLongOption(const std::string& option) {
+  for (const char* known : {"--help", "--version", "--render", "--root", "--window-id"})
+    if (option == known) return true;
+  return false;
+}
+
+// Says where a show that has no picture looked for them.
+void ReportNothingToShow() {
+  if (!SaverSetting.PictureList.empty()) return;
+  if (PackagePresent)
+    std::cerr << "tarnix: nothing to show: the package of " << ProgramFile
+              << " lists no pictures; build the saver again with tarnix-build --pictures\n";
+  else
+    std::cerr << "tarnix: nothing to show: " << ProgramFile << " carries no package, and its settings file "
+              << SettingsFilePath << (FileExists(SettingsFilePath) ? " lists no pictures" : " does not exist")
+              << "; make a saver with tarnix-build --pictures FOLDER OUT.scr\n";
+}
 
 // Empties the working folder when the run ends, however it ends.
 class ShutDown {
@@ -102,16 +125,22 @@ void RunByMode() {
 }
 
 int RunTarnix(const std::vector<std::string>& arguments, std::ostream& out) {
-  if (!arguments.empty() && arguments[0] == "--help") {
+  const std::string first = arguments.empty() ? "" : arguments[0];
+  if (first == "--help" || first == "-h") {
     out << Usage;
     return 0;
   }
-  if (!arguments.empty() && arguments[0] == "--version") {
+  // A mistyped long option must not start the full-screen show, as a single letter would.
+  if (first.starts_with("--") && !KnownLongOption(first)) {
+    std::cerr << "tarnix: unknown option \"" << first << "\"\n" << Usage;
+    return 2;
+  }
+  if (first == "--version") {
     out << "tarnix " << TARNIX_VERSION << "\n";
     return 0;
   }
   std::optional<RenderOptions> render;
-  if (!arguments.empty() && arguments[0] == "--render") {
+  if (first == "--render") {
     std::string error;
     render = ParseRenderOptions({arguments.begin() + 1, arguments.end()}, error);
     if (!render) {
@@ -127,10 +156,11 @@ int RunTarnix(const std::vector<std::string>& arguments, std::ostream& out) {
   ShutDown shutDown;
   try {
     InitFolders();
-    // A second copy ends at once and silently, also when the working folder is refused (the
-    // guard then needs no folder; the package step reports the folder).
+    // A second copy ends at once, also when the working folder is refused (the guard then needs
+    // no folder; the package step reports the folder).
     if (guard.Acquire(PrivateWorkingFolderPath()) == ProcessGuard::Result::AlreadyRunning) {
-      if (render) std::cerr << "tarnix: another copy of the saver is running; render once it has ended\n";
+      std::cerr << "tarnix: another copy is running (a show, preview or settings dialog of this user); "
+                << (render ? "render once it has ended\n" : "this one ends\n");
       return render ? 1 : 0;
     }
     // A rendered show is the full-screen show, the same for the same seed every time.
@@ -139,7 +169,10 @@ int RunTarnix(const std::vector<std::string>& arguments, std::ostream& out) {
     // A signal during start-up ends the run before the next step; a main window asks for signals
     // itself while it runs.
     const std::function<void()> steps[] = {[&] { ParseCommandLine(ProgramFile, commandLine); }, OpenPackage,
-                                           LoadSettings, [&] { render ? RunRender(*render) : RunByMode(); }};
+                                           LoadSettings, [&] {
+                                             if (render || RunAsExe || RunMode == 3) ReportNothingToShow();
+                                             render ? RunRender(*render) : RunByMode();
+                                           }};
     for (const std::function<void()>& step : steps) {
       if (signals.Received() != 0) break;
       step();

@@ -29,12 +29,13 @@ std::string ZipErrorText(zip_error_t* error) {
 }
 
 // The output file while it is being written: a temporary file beside the target, removed unless
-// the write completes and it is renamed over the target.
+// the write completes and it is renamed over the target. Errors name the target, the file the
+// person asked for.
 class PendingFile {
  public:
   explicit PendingFile(const std::string& target) : target_(target), path_(target + ".XXXXXX") {
     fd_ = mkstemp(path_.data());
-    if (fd_ < 0) throw TPackageWriteError("cannot create " + path_ + ": " + std::strerror(errno));
+    if (fd_ < 0) throw TPackageWriteError("cannot write " + target_ + ": " + std::strerror(errno));
   }
   ~PendingFile() {
     if (fd_ >= 0) close(fd_);
@@ -60,18 +61,18 @@ class PendingFile {
     count = std::min(count, size_);
     std::string bytes(static_cast<size_t>(count), '\0');
     if (pread(fd_, bytes.data(), bytes.size(), size_ - count) != count)
-      throw TPackageWriteError("cannot read back " + path_);
+      throw TPackageWriteError("cannot read back what was written to " + target_);
     return bytes;
   }
 
   void Commit(mode_t mode) {
     if (fchmod(fd_, mode) != 0 || fsync(fd_) != 0 || close(fd_) != 0) {
       fd_ = -1;
-      throw TPackageWriteError("cannot finish " + path_ + ": " + std::strerror(errno));
+      throw TPackageWriteError("cannot finish " + target_ + ": " + std::strerror(errno));
     }
     fd_ = -1;
     if (rename(path_.c_str(), target_.c_str()) != 0)
-      throw TPackageWriteError("cannot rename " + path_ + " to " + target_ + ": " + std::strerror(errno));
+      throw TPackageWriteError("cannot write " + target_ + ": " + std::strerror(errno));
     committed_ = true;
   }
 

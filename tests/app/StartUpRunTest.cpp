@@ -113,6 +113,7 @@ TEST_P(StartUpModeTest, RunsTheStartUpOfItsModeAndLeavesNoFiles) {
   if (GetParam().window) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err.rfind("tarnix: cannot open the display", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find("--render OUT writes the show"), std::string::npos) << result.err;
   } else {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
@@ -158,7 +159,7 @@ TEST_F(StartUpRunTest, StandAloneExeRunsTheShowWhateverTheSwitch) {
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
 }
 
-TEST_F(StartUpRunTest, SecondCopyEndsAtOnceAndSilently) {
+TEST_F(StartUpRunTest, SecondCopyEndsAtOnceAndSaysWhy) {
   std::string saver = MakeSaver("test.scr");
   ASSERT_TRUE(EnsurePrivateFolder(WorkingFolder()));
   ProcessGuard firstCopy;
@@ -168,7 +169,8 @@ TEST_F(StartUpRunTest, SecondCopyEndsAtOnceAndSilently) {
     ChildResult result = Run(saver, {mode});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err,
+              "tarnix: another copy is running (a show, preview or settings dialog of this user); this one ends\n");
   }
   // Its shut-down still empties the shared working folder.
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
@@ -233,7 +235,7 @@ TEST_F(StartUpRunTest, UnsafeWorkingFolderIsReportedAndNothingIsUnpacked) {
 }
 
 // The first copy took the guard; then someone made the working folder shared. A second copy,
-// with a package or without, must still end at once and silently.
+// with a package or without, must still end at once, saying only why.
 TEST_F(StartUpRunTest, SecondCopyEndsEvenWithARefusedWorkingFolder) {
   std::string saver = MakeSaver("test.scr");
   ASSERT_TRUE(EnsurePrivateFolder(WorkingFolder()));
@@ -244,7 +246,8 @@ TEST_F(StartUpRunTest, SecondCopyEndsEvenWithARefusedWorkingFolder) {
     ChildResult result = Run(program, {"/s"});
     EXPECT_EQ(result.exitCode, 0) << program;
     EXPECT_EQ(result.out, "") << program;
-    EXPECT_EQ(result.err, "") << program;
+    EXPECT_EQ(result.err.rfind("tarnix: another copy is running", 0), 0u) << program << ": " << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
   }
 }
 
@@ -268,9 +271,47 @@ TEST_F(StartUpRunTest, HelpAndVersionPrintAndEnd) {
   ChildResult help = Run(TARNIX_RUNTIME, {"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("Usage: tarnix"), std::string::npos);
+  EXPECT_EQ(Run(TARNIX_RUNTIME, {"-h"}).out, help.out);
   ChildResult version = Run(TARNIX_RUNTIME, {"--version"});
   EXPECT_EQ(version.out.rfind("tarnix ", 0), 0u);
   EXPECT_FALSE(fs::exists(WorkingFolder()));  // neither touches the working folder
+}
+
+// A mistyped long option prints the usage and ends; it never falls through to the show, which
+// here (no display) would end with code 1.
+TEST_F(StartUpRunTest, UnknownLongOptionPrintsTheUsageAndEndsWithCodeTwo) {
+  const std::string saver = MakeSaver("test.scr");
+  for (const char* option : {"--bogus", "--rendr", "--", "--HELP"}) {
+    ChildResult result = Run(saver, {option, "out.webm"});
+    EXPECT_EQ(result.exitCode, 2) << option;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("tarnix: unknown option \"" + std::string(option) + "\"\nUsage: tarnix", 0), 0u)
+        << result.err;
+  }
+  EXPECT_FALSE(fs::exists(WorkingFolder()));
+}
+
+// A show with no picture says where it looked before it runs.
+TEST_F(StartUpRunTest, ShowWithNothingToShowSaysWhereItLooked) {
+  IniDocument settings;
+  settings.LoadFromText("[Set]\nScrName=Empty\n");
+  PackageWriter writer("Setting.ini");
+  writer.SetRuntimePath(TARNIX_RUNTIME);
+  const std::string empty = (root_ / "out" / "empty.scr").string();
+  writer.Write(empty, settings);
+  ChildResult result = Run(empty, {"/s"});
+  EXPECT_EQ(result.err.rfind("tarnix: nothing to show: the package of " + empty + " lists no pictures", 0), 0u)
+      << result.err;
+  const std::string plain = (root_ / "out" / "plain.scr").string();
+  fs::copy_file(TARNIX_RUNTIME, plain);
+  result = Run(plain, {"/s"});
+  EXPECT_EQ(result.err.rfind("tarnix: nothing to show: " + plain + " carries no package, and its settings file " +
+                                 (root_ / "out" / "plain.002").string() + " does not exist",
+                             0),
+            0u)
+      << result.err;
+  // A saver with pictures says nothing of the kind.
+  EXPECT_EQ(Run(MakeSaver("test.scr"), {"/s"}).err.find("nothing to show"), std::string::npos);
 }
 
 // A signal that ends the run, and the exit code it leaves.
@@ -369,12 +410,30 @@ TEST_F(RenderTest, FramesRepeatByteForByteForTheSameSeed) {
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
 }
 
+// Every container the usage names is written as what its extension says, by ffmpeg.
 TEST_F(RenderTest, VideoThroughFfmpeg) {
   const std::string saver = MakePictureSaver();
-  const std::string video = (root_ / "out" / "show.mp4").string();
-  ChildResult result = Run(saver, {"--render", video, "--size", "97x61", "--fps", "5", "--seconds", "2"});
-  ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_GT(fs::file_size(video), 1000u);
+  struct Case {
+    const char* name;
+    size_t offset;
+    std::string magic;
+  };
+  const Case cases[] = {{"show.mp4", 4, "ftyp"},
+                        {"show.MOV", 4, "ftyp"},
+                        {"show.mkv", 0, "\x1A\x45\xDF\xA3"},
+                        {"show.webm", 0, "\x1A\x45\xDF\xA3"},
+                        {"show.gif", 0, "GIF8"}};
+  for (const Case& c : cases) {
+    const std::string video = (root_ / "out" / c.name).string();
+    ChildResult result = Run(saver, {"--render", video, "--size", "97x61", "--fps", "5", "--seconds", "2"});
+    ASSERT_EQ(result.exitCode, 0) << c.name << ": " << result.err;
+    const std::string bytes = ReadFileBytes(video).value_or("");
+    EXPECT_GT(bytes.size(), 1000u) << c.name;
+    EXPECT_EQ(bytes.substr(c.offset, c.magic.size()), c.magic) << c.name;
+  }
+  // Webm is a kind of Matroska: its document type says which.
+  EXPECT_NE(ReadFileBytes((root_ / "out" / "show.webm").string()).value_or("").substr(0, 64).find("webm"),
+            std::string::npos);
 }
 
 TEST_F(RenderTest, BadArgumentsAreNamedAndEndWithCodeTwo) {
@@ -385,12 +444,27 @@ TEST_F(RenderTest, BadArgumentsAreNamedAndEndWithCodeTwo) {
                                                        {"--render", out, "--size", "640"},
                                                        {"--render", out, "--fps", "fast"},
                                                        {"--render", out, "--seconds"},
-                                                       {"--render", out, "--colour", "red"}};
+                                                       {"--render", out, "--colour", "red"},
+                                                       {"--render", out + ".avi"},
+                                                       {"--render", out + ".png"}};
   for (const auto& arguments : cases) {
     ChildResult result = Run(saver, arguments);
     EXPECT_EQ(result.exitCode, 2) << arguments.back();
     EXPECT_EQ(result.err.rfind("tarnix: ", 0), 0u) << result.err;
     EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(arguments.back()));
+  }
+}
+
+// A name ending in "/" or without an extension is a folder of frames, even when it has a dot
+// elsewhere in its path.
+TEST_F(RenderTest, FolderWithoutExtensionOrWithASlashGetsFrames) {
+  const std::string saver = MakePictureSaver();
+  fs::create_directory(root_ / "out.d");
+  for (const std::string& out : {(root_ / "out.d" / "frames").string(), (root_ / "frames.webm").string() + "/"}) {
+    ChildResult result = Run(saver, {"--render", out, "--size", "32x32", "--fps", "2", "--seconds", "1"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(Frames(out).size(), 2u) << out;
   }
 }
 

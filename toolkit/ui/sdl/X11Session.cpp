@@ -14,6 +14,9 @@ namespace tarnix {
 namespace {
 
 int SurviveError(::Display* display, XErrorEvent* error) {
+  // A window that went away (a preview's host closed, a daemon's window destroyed) is expected;
+  // the program notices it by itself and ends or moves on.
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
   char text[128] = "";
   XGetErrorText(display, error->error_code, text, sizeof text);
   std::fprintf(stderr, "X error ignored: %s (request %d, resource 0x%lx)\n", text, int(error->request_code),
