@@ -33,6 +33,8 @@ const Preference kPreferences[] = {
     {"PlayMusic", kImage | kWeb, [](uint32_t v) { S().PlayMusic = v != 0; }},
     // Stored as "captions shown", the opposite of the setting.
     {"CaptionForceHide", kImage, [](uint32_t v) { S().ForceHide = v == 0; }},
+    // Where the dialog's tick put the captions; outside 1..5, as in the settings file, none.
+    {"CaptionPosition", kImage, [](uint32_t v) { S().Position = v >= 1 && v <= 5 ? uint8_t(v) : 0; }},
     {"FlashSequence", kFlash, [](uint32_t v) { S().FlashSequence = uint8_t(v); }},
     {"FlashSize", kFlash, [](uint32_t v) { S().FlashSize = int32_t(v); }},
     {"FlashQuality", kFlash, [](uint32_t v) { S().FlashQuality = int32_t(v); }},
@@ -83,7 +85,7 @@ bool WriteUserPreferences() {
   }
   if (!key) return false;
   const TSaverSetting& s = SaverSetting;
-  // One rewrite of the store for all twelve values.
+  // One rewrite of the store for all thirteen values.
   key->WriteDwords({
       {"MouseMoveExit", s.MouseMove},
       {"MousePressExit", s.MousePress},
@@ -97,6 +99,7 @@ bool WriteUserPreferences() {
       {"EffectSpeed2", uint32_t(s.EffectSpeed2)},
       {"PlayMusic", s.PlayMusic},
       {"CaptionForceHide", !s.ForceHide},
+      {"CaptionPosition", s.Position},
   });
   return true;
 }

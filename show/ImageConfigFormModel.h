@@ -63,7 +63,7 @@ class TDistributeConfigModel {
   void BannerImageClick();
   // Opens the hint of a link label that was clicked.
   void _TextWebsiteClick(const TDialogPart& sender);
-  // Writes the twelve preference values; a key that cannot be opened or created is skipped.
+  // Writes the thirteen preference values; a key that cannot be opened or created is skipped.
   void StorePreferences();
 
   // A click on a part as the user makes it: a check box toggles, a radio button is checked and its

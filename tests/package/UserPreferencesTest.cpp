@@ -46,7 +46,12 @@ TEST_F(Preferences, StoredValuesOverrideOnlyWhatTheyHold) {
   key.WriteDword("ImageSequence", 2);
   key.WriteDword("BackgroundColor", 0x00FF00);
   key.WriteDword("MouseMoveExit", 1);
+  key.WriteDword("CaptionPosition", 3);
   ReadUserPreferences();
+  EXPECT_EQ(SaverSetting.Position, 3);
+  key.WriteDword("CaptionPosition", 259);  // not a placement, whatever its low byte says: none
+  ReadUserPreferences();
+  EXPECT_EQ(SaverSetting.Position, 0);
   EXPECT_FALSE(SaverSetting.ForceHide);
   EXPECT_EQ(SaverSetting.ImageSize, 2);
   EXPECT_EQ(SaverSetting.ImageSequence, 2);
@@ -93,9 +98,10 @@ TEST_F(Preferences, SaverKindChoosesTheValuesRead) {
   EXPECT_EQ(SaverSetting.ImageInterval, 3);
 }
 
-TEST_F(Preferences, DialogWriterStoresTheTwelveValuesThatReadBack) {
+TEST_F(Preferences, DialogWriterStoresTheThirteenValuesThatReadBack) {
   SaverSetting.ImageInterval = 8;
   SaverSetting.ForceHide = true;
+  SaverSetting.Position = 4;
   SaverSetting.BackgroundColor = RGB(1, 2, 3);
   SaverSetting.ImageSequence = 0;
   SaverSetting.MouseMove = true;
@@ -105,7 +111,7 @@ TEST_F(Preferences, DialogWriterStoresTheTwelveValuesThatReadBack) {
   EXPECT_EQ(key->ReadDword("CaptionForceHide"), 0u);
   for (const char* name : {"MouseMoveExit", "MousePressExit", "KeyboardPressExit", "ShowCursor", "OnlyEscKeyExit",
                            "BackgroundColor", "ImageInterval", "ImageSize", "ImageSequence", "EffectSpeed2",
-                           "PlayMusic", "CaptionForceHide"})
+                           "PlayMusic", "CaptionForceHide", "CaptionPosition"})
     EXPECT_TRUE(key->ValueExists(name)) << name;
   EXPECT_FALSE(key->ValueExists("FlashSize"));
 
@@ -114,6 +120,7 @@ TEST_F(Preferences, DialogWriterStoresTheTwelveValuesThatReadBack) {
   ReadUserPreferences();
   EXPECT_EQ(SaverSetting.ImageInterval, 8);
   EXPECT_TRUE(SaverSetting.ForceHide);
+  EXPECT_EQ(SaverSetting.Position, 4);
   EXPECT_EQ(SaverSetting.BackgroundColor, written.BackgroundColor);
   EXPECT_EQ(SaverSetting.ImageSequence, 0);
   EXPECT_TRUE(SaverSetting.MouseMove);

@@ -328,6 +328,32 @@ TEST_F(DialogModel, PackageChoicesComeBackAtTheNextStart) {
             marks);
 }
 
+// A package with captions but no placement: the tick puts them at the top, and that placement is
+// stored with the other choices, so the next start shows them there too.
+TEST_F(DialogModel, CaptionPlacementOfTheTickComesBackAtTheNextStart) {
+  StartPackaged("[Set]\nImageInterval=5\n[captions]\na.jpg=Sea\n", {});
+  TDistributeConfigModel& f = Form();
+  ASSERT_TRUE(f.CaptionCheck.Enabled);
+  ASSERT_TRUE(f.CaptionCheck.Checked);
+  f._BtnOKClick();
+  const auto key = PreferenceKey::Open(UserPreferenceKey(), false);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->ReadDword("CaptionPosition"), 4u);
+
+  ResetRunState();
+  TempFolder = dir_.Folder() + "work/";
+  ProgramFile = dir_.Folder() + "bin/saver.scr";
+  OpenPackage();
+  SettingsIni.reset();
+  SaverSetting = TSaverSetting{};
+  InitPaths();
+  ReadSettings();
+  EXPECT_EQ(SaverSetting.Position, 0);  // the package's own, before the preferences
+  ReadUserPreferences();
+  EXPECT_EQ(SaverSetting.Position, 4);
+  EXPECT_FALSE(SaverSetting.ForceHide);
+}
+
 TEST_F(DialogModel, APreferenceKeyThatCannotBeCreatedStillWritesTheSettings) {
   WriteBytes(dir_.Path() / "config", "not a folder");
   StartPackaged("[Set]\nImageInterval=3\n");
