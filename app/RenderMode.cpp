@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <chrono>
+#include <iostream>
 
 #include "app/FrameSink.h"
+#include "app/RenderProgress.h"
 #include "music/MusicModule.h"
 #include "package/RunState.h"
 #include "show/FullscreenForm.h"
@@ -25,38 +27,38 @@ TStringList SoundTrack(const RenderOptions& options) {
   return PlannedTrackOrder(size_t(std::min(options.Seconds + 1, 64)));
 }
 
-
 }  // namespace
 
 void RunRender(const RenderOptions& options) {
   const TStringList tracks = SoundTrack(options);
   SaverSetting.PlayMusic = false;
-  std::unique_ptr<FrameSink> sink =
-      options.Video() ? OpenVideo(options.Out, options.VideoFormat, options.Width, options.Height, options.Fps, options.Seconds, tracks)
-                      : OpenPngFolder(options.Out);
+  std::unique_ptr<FrameSink> sink = options.Video() ? OpenVideo(options.Out, options.VideoFormat, options.Width,
+                                                               options.Height, options.Fps, options.Seconds, tracks)
+                                                   : OpenPngFolder(options.Out);
   DrivenClock clock;
   EventLoop loop(clock);
   HeadlessDisplay display(loop, {{0, 0, options.Width, options.Height}});
   CurrentDisplayScope current(display);
-  const bool terminal = isatty(STDERR_FILENO);
   const int64_t frames = int64_t(options.Seconds) * options.Fps;
+  RenderProgress progress(std::cerr, isatty(STDERR_FILENO), options.Out, frames, [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  });
+  bool stopped = false;
   {
     TFullscreenForm form(display);
     form.FormShow();
     // A signal ends the rendering after the frame in hand; what was written stays usable.
-    bool stopped = false;
     ShutdownHandler onSignal(loop, [&stopped](int) { stopped = true; });
     for (int64_t k = 0; k < frames && !stopped; ++k) {
       RunDriven(loop, clock, uint32_t(k * 1000 / options.Fps));
       sink->Write(form.Window().Surface());
-      if (terminal && (k % options.Fps == 0 || k + 1 == frames))
-        std::fprintf(stderr, "\rrendering %s: frame %lld of %lld", options.Out.c_str(), (long long)(k + 1),
-                     (long long)frames);
+      progress.Frame(k + 1);
     }
     form.Close();
   }
-  if (terminal) std::fprintf(stderr, "\n");
+  progress.EndLine();
   sink->Finish();
+  progress.Finish(stopped);
 }
 
 }  // namespace tarnix

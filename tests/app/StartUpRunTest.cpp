@@ -400,6 +400,10 @@ TEST_F(RenderTest, FramesRepeatByteForByteForTheSameSeed) {
     arguments.insert(arguments.end(), options.begin(), options.end());
     ChildResult result = Run(saver, arguments);
     ASSERT_EQ(result.exitCode, 0) << result.err;
+    // Not a terminal: the summary alone.
+    EXPECT_EQ(result.err.rfind("tarnix: rendered 40 of 40 frames into " + (root_ / out).string() + " in ", 0), 0u)
+        << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
     runs.push_back(Frames(root_ / out));
   }
   ASSERT_EQ(runs[0].size(), 40u);
