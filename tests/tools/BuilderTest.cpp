@@ -168,7 +168,7 @@ TEST_F(BuilderTest, RefusalsNameTheProblemAndWriteNothing) {
       {{"-p", P("in/pics"), "--interval", "b.jpg=0", P("out/s.scr")}, "not a number of seconds"},
       {{"-p", P("in/pics"), "--settings-name", "a**b.ini", P("out/s.scr")}, "\"**\""},
       {{"-p", P("in/pics"), "--settings", P("in/none.ini"), P("out/s.scr")}, "missing input"},
-      {{"-p", P("in/pics"), "--set", ";x=1", P("out/s.scr")}, "cannot be a settings key"},
+      {{"-p", P("in/pics"), "--set", ";x=1", P("out/s.scr")}, "unknown settings key \";x\""},
       {{"-r", P("in/pics"), P("out/s.scr")}, "read-me"},
       {{"-p", P("in/odd/a**b.jpg"), P("out/s.scr")}, "holding \"**\""},
       {{"-p", P("in/odd"), P("out/s.scr")}, "holding \"**\""},
@@ -195,9 +195,11 @@ TEST(BuildArgumentsTest, CommandLineMistakesAreUsageErrors) {
            {}, {"--pictures"}, {"--hack-entry"}, {"--bogus", "x.scr"}, {"a.scr", "b.scr"}, {"--caption", "noequals", "x.scr"}})
     EXPECT_THROW(ParseBuildArguments(args), TBuildUsageError);
   EXPECT_TRUE(ParseBuildArguments({"--help"}).help);
-  BuildOptions options = ParseBuildArguments({"-t", "T", "--set", "A=b=c", "x.scr"});
+  BuildOptions options = ParseBuildArguments({"-t", "T", "--set", "scrname=b=c", "x.scr"});
   EXPECT_EQ(options.outputPath, "x.scr");
-  EXPECT_EQ(options.setKeys, (std::vector<std::pair<std::string, std::string>>{{"A", "b=c"}}));
+  ASSERT_EQ(options.setKeys.size(), 1u);
+  EXPECT_STREQ(options.setKeys[0].key->name, "ScrName");
+  EXPECT_EQ(options.setKeys[0].value, "b=c");
 }
 
 }  // namespace

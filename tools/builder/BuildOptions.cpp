@@ -27,7 +27,9 @@ Settings:
   -s, --settings FILE        settings INI to start from (default: none; every key keeps its default)
       --settings-name NAME   the settings file's name inside the package (default: Setting.ini)
   -t, --title TEXT           the saver's title ("ScrName")
-      --set KEY=VALUE        any key of section "Set", e.g. --set ImageInterval=5 (repeatable)
+      --set [SECTION.]KEY=VALUE  any settings key, checked against its type and range, e.g.
+                             --set ImageInterval=5 or --set Caption.Position=4; a bare KEY is of
+                             section "Set" (repeatable; --list-settings shows every key)
       --caption NAME=TEXT    the caption of one picture, NAME its file name (repeatable)
       --effects NAME=LIST    the transition styles of one picture, e.g. 5,12,40, (repeatable)
       --interval NAME=SECS   the seconds one picture stays (repeatable)
@@ -77,7 +79,11 @@ BuildOptions ParseBuildArguments(const std::vector<std::string>& args) {
     } else if (arg == "-t" || arg == "--title") {
       options.title = value();
     } else if (arg == "--set") {
-      options.setKeys.push_back(SplitPair(arg, value()));
+      try {
+        options.setKeys.push_back(ParseSettingAssignment(value()));
+      } catch (const TSettingError& error) {
+        throw TBuildUsageError(arg + ": " + error.what());
+      }
     } else if (arg == "--caption") {
       options.captions.push_back(SplitPair(arg, value()));
     } else if (arg == "--effects") {

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "package/SettingsTable.h"
+
 namespace tarnix {
 
 // A command line the builder cannot act on; the text says what is wrong.
@@ -23,7 +25,7 @@ struct BuildOptions {
   std::string readmePath;
   std::vector<std::string> otherFiles;
   std::string title;  // "ScrName" when not empty
-  std::vector<std::pair<std::string, std::string>> setKeys;    // section "Set"
+  std::vector<SettingAssignment> setKeys;                       // checked --set values
   std::vector<std::pair<std::string, std::string>> captions;   // picture name, caption
   std::vector<std::pair<std::string, std::string>> effects;    // picture name, effect list
   std::vector<std::pair<std::string, std::string>> intervals;  // picture name, seconds

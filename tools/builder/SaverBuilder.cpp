@@ -49,12 +49,6 @@ void CheckIniText(const std::string& text, const std::string& what) {
     if (c == '\r' || c == '\n' || c == '\0') throw TPackageWriteError(what + " \"" + text + "\" spans lines");
 }
 
-void CheckIniKey(const std::string& key) {
-  CheckIniText(key, "key");
-  if (key.empty() || key.front() == ';' || key.front() == '[')
-    throw TPackageWriteError("\"" + key + "\" cannot be a settings key");
-}
-
 // The index key of an input file. In keys "**" stands for "=", so a file whose own name holds "**"
 // would come out of the saver under another name.
 std::string KeyOfFile(const fs::path& file) {
@@ -163,11 +157,8 @@ class SaverBuild {
       CheckIniText(options_.title, "title");
       settings_.WriteString("Set", "ScrName", options_.title);
     }
-    for (const auto& [key, value] : options_.setKeys) {
-      CheckIniKey(key);
-      CheckIniText(value, "value");
-      settings_.WriteString("Set", key, value);
-    }
+    for (const SettingAssignment& set : options_.setKeys)
+      settings_.WriteString(set.key->section, set.key->name, set.value);
     for (const auto& [name, text] : options_.captions) {
       CheckIniText(text, "caption");
       settings_.WriteString("captions", PictureKey(name), text);
@@ -196,23 +187,6 @@ std::string DefaultRuntimePath() {
   std::error_code error;
   fs::path self = fs::read_symlink("/proc/self/exe", error);
   return (self.parent_path() / "tarnix").string();
-}
-
-std::string NormalizeEffectList(const std::string& text) {
-  std::string list;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t comma = text.find(',', start);
-    std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    int32_t style = -1;
-    if (!TryParseInteger(piece, style) || style < 0 || style > 172)
-      throw TPackageWriteError("effect list \"" + text + "\": \"" + piece + "\" is not a style number 0 to 172");
-    list += std::to_string(style) + ",";
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  if (list.empty()) throw TPackageWriteError("empty effect list");
-  return list;
 }
 
 void BuildSaver(const BuildOptions& options, std::ostream& log) { SaverBuild(options, log).Run(); }

@@ -14,8 +14,4 @@ void BuildSaver(const BuildOptions& options, std::ostream& log);
 // The runtime installed beside the running builder.
 std::string DefaultRuntimePath();
 
-// The effect list `text` in the settings file's form (each number followed by a comma), or an
-// error for anything that is not a list of style numbers 0 to 172.
-std::string NormalizeEffectList(const std::string& text);
-
 }  // namespace tarnix
