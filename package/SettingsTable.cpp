@@ -25,8 +25,9 @@ const SettingKey kKeys[] = {
      {0, 2}},
     {"Set", "AllowReverseTransition", &S::AllowReverseTransition, kKept},
     {"Set", "ClearOldImage", &S::ClearOldImage, "clear the shown picture before each transition"},
-    {"Set", "ImageInterval", &S::ImageInterval, "seconds from one picture to the next",
-     {1, std::numeric_limits<int32_t>::max()}},
+    {"Set", "ImageInterval", &S::ImageInterval,
+     "seconds from one picture to the next; 0: the first picture stays",
+     {0, std::numeric_limits<int32_t>::max()}},
     {"Set", "BackgroundColor", &S::BackgroundColor, "background colour of the show"},
     {"Set", "PicturePath", &S::PicturePath, kKept},
     {"Set", "PlayMusic", &S::PlayMusic, "play the background music"},
@@ -35,7 +36,8 @@ const SettingKey kKeys[] = {
     {"Set", "MusicPath", &S::MusicPath, kKept},
     {"Set", "EffectSpeed2", &S::EffectSpeed2, "transition speed, 1 (fastest) to 5 (slowest)", {1, 5}},
     {"Set", "useeffects", &S::UseEffects,
-     "the transition styles the show picks from, each number followed by a comma", {}, false},
+     "the transition styles the show picks from, each number followed by a comma; empty: pictures change "
+     "without a transition", {}, false},
     {"Caption", "ForceHide", &S::ForceHide, "never draw captions"},
     {"Caption", "Position", &S::Position,
      "caption placement: 0 none, 1 below the picture, 2 above it, 3 bottom of the screen, 4 top of the "
@@ -248,7 +250,6 @@ std::string NormalizeEffectList(std::string_view text) {
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
-  if (list.empty()) throw TSettingError("an effect list needs at least one style number 0 to 172");
   return list;
 }
 

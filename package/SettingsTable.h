@@ -73,7 +73,8 @@ SettingAssignment ParseSettingAssignment(std::string_view text);
 std::string CheckSettingValue(const SettingKey& key, std::string_view value);
 
 // An effect list as a person types it ("5, 12,40" or "5,12,40,") in the settings file's form, each
-// number followed by a comma; throws TSettingError for anything but style numbers 0 to 172.
+// number followed by a comma (empty for an empty list: no animated transition); throws
+// TSettingError for anything but style numbers 0 to 172.
 std::string NormalizeEffectList(std::string_view text);
 
 }  // namespace tarnix

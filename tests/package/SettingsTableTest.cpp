@@ -44,6 +44,7 @@ TEST(SettingsTable, AssignmentsReachTheirSectionInTheFilesForm) {
       {"ScrName=Sea = sky", "Set", "ScrName", "Sea = sky"},
       {"ScrName=", "Set", "ScrName", ""},
       {"useeffects=5, 12,40", "Set", "useeffects", "5,12,40,"},
+      {"useeffects=", "Set", "useeffects", ""},
       {"PlayMusic=0", "Set", "PlayMusic", "0"},
       {"ImageSize=2", "Set", "ImageSize", "2"},
   };
@@ -64,8 +65,8 @@ TEST(SettingsTable, MistakesNameTheKeyAndWhatWouldBeRight) {
       {"ImageIntervall=5", {"\"ImageIntervall\"", "nearest known keys: Set.ImageInterval"}},
       {"Caption.Positon=3", {"\"Positon\"", "Caption.Position"}},
       {"Zebra=1", {"\"Zebra\"", "tarnix-settings(5)"}},
-      {"ImageInterval=abc", {"Set.ImageInterval", "an integer 1 or more", "\"abc\""}},
-      {"ImageInterval=0", {"Set.ImageInterval", "1 or more"}},
+      {"ImageInterval=abc", {"Set.ImageInterval", "an integer 0 or more", "\"abc\""}},
+      {"ImageInterval=-1", {"Set.ImageInterval", "0 or more"}},
       {"FontSize=30", {"\"FontSize\" is a key of section \"Caption\", not \"Set\"", "Caption.FontSize=30"}},
       {"Caption.ImageInterval=5", {"section \"Set\"", "Set.ImageInterval=5"}},
       {"EffectSpeed2=6", {"Set.EffectSpeed2", "from 1 to 5", "\"6\""}},
