@@ -9,16 +9,48 @@
 
 namespace tarnix {
 
+namespace {
+
+// One row of the cross-fade, byte by byte.
+void BlendRow(uint8_t* d, const uint8_t* b, const uint8_t* s, size_t n, uint16_t keep, uint16_t take) {
+  for (size_t i = 0; i < n; ++i) d[i] = uint8_t(DivideBy100(uint16_t(b[i] * keep)) + DivideBy100(uint16_t(s[i] * take)));
+}
+
+// x div 100 in each 16-bit lane.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i DivideLanesBy100(__m512i x) {
+  return _mm512_srli_epi16(_mm512_mulhi_epu16(x, _mm512_set1_epi16(int16_t(kDivide100Multiplier))),
+                           kDivide100Shift - 16);
+}
+
+// Sixty-four bytes a step: the even and the odd bytes of each 16-bit lane are weighed in lanes of
+// their own (the products stay below 2^16) and put back together; the row's end is loaded and
+// stored through a byte mask.
+__attribute__((target("avx512f,avx512bw"))) void BlendRow64(uint8_t* d, const uint8_t* b, const uint8_t* s, size_t n,
+                                                            uint16_t keep, uint16_t take) {
+  const __m512i vkeep = _mm512_set1_epi16(int16_t(keep)), vtake = _mm512_set1_epi16(int16_t(take));
+  const __m512i low = _mm512_set1_epi16(0xFF);
+  for (size_t i = 0; i < n; i += 64) {
+    const __mmask64 m = n - i >= 64 ? ~__mmask64(0) : (__mmask64(1) << (n - i)) - 1;
+    const __m512i vb = _mm512_maskz_loadu_epi8(m, b + i), vs = _mm512_maskz_loadu_epi8(m, s + i);
+    const __m512i even = _mm512_add_epi16(DivideLanesBy100(_mm512_mullo_epi16(_mm512_and_si512(vb, low), vkeep)),
+                                          DivideLanesBy100(_mm512_mullo_epi16(_mm512_and_si512(vs, low), vtake)));
+    const __m512i odd = _mm512_add_epi16(DivideLanesBy100(_mm512_mullo_epi16(_mm512_srli_epi16(vb, 8), vkeep)),
+                                         DivideLanesBy100(_mm512_mullo_epi16(_mm512_srli_epi16(vs, 8), vtake)));
+    _mm512_mask_storeu_epi8(d + i, m, _mm512_or_si512(even, _mm512_slli_epi16(odd, 8)));
+  }
+}
+
+}  // namespace
+
 void BlendBitmaps(Bitmap& frame, const Bitmap& base, const Bitmap& picture, int32_t p) {
-  // Two truncating divisions on 16-bit products (at most 25500): the compiler turns the
-  // divisions by the constant into multiplications and the loop into vector code.
   const uint16_t keep = uint16_t(100 - p), take = uint16_t(p);
   const size_t bytes = size_t(frame.Width()) * 3;
+  const bool wide = CurrentSimdLevel() == SimdLevel::Avx512;
   for (int32_t y = 0; y < frame.Height(); ++y) {
-    uint8_t* d = frame.Row(y);
-    const uint8_t* b = base.Row(y);
-    const uint8_t* s = picture.Row(y);
-    for (size_t i = 0; i < bytes; ++i) d[i] = uint8_t(uint16_t(b[i] * keep) / 100 + uint16_t(s[i] * take) / 100);
+    if (wide)
+      BlendRow64(frame.Row(y), base.Row(y), picture.Row(y), bytes, keep, take);
+    else
+      BlendRow(frame.Row(y), base.Row(y), picture.Row(y), bytes, keep, take);
   }
 }
 

@@ -9,7 +9,13 @@ namespace tarnix {
 // The pixel styles draw a whole frame from what it starts from (`base`: the snapshot, or the frame
 // itself when it already holds it) and the new picture. All three bitmaps have the same size.
 
-// A cross-fade: every byte becomes (base (100 - p)) div 100 + (p picture) div 100.
+// x div 100 for every x up to 255 * 100, as a multiplication and a shift: 5243 / 2^19 exceeds
+// 1/100 by so little that the product never reaches the next integer below 25600.
+constexpr uint32_t kDivide100Multiplier = 5243, kDivide100Shift = 19;
+constexpr uint16_t DivideBy100(uint16_t x) { return uint16_t((uint32_t(x) * kDivide100Multiplier) >> kDivide100Shift); }
+
+// A cross-fade: every byte becomes (base (100 - p)) div 100 + (p picture) div 100, p in 0..100.
+// base may be frame itself.
 void BlendBitmaps(Bitmap& frame, const Bitmap& base, const Bitmap& picture, int32_t p);
 
 // The picture turned by `angle` radians about the pivot: frame pixel (x, y) takes the picture's

@@ -147,20 +147,36 @@ TEST(RegionStyles, FadeIsTwoTruncatingDivisions) {
   Bitmap one(frame);
   BlendBitmaps(one, one, picture, 1);  // in place
   EXPECT_EQ(one.Row(0)[3], 252);       // 255 * 99 div 100, not 255 - 255 div 100 rounded otherwise
-  // All pairs of bytes at a few progress values, against the formula.
-  Bitmap a(256, 256), b(256, 256), out(256, 256);
-  for (int32_t y = 0; y < 256; ++y)
-    for (int32_t x = 0; x < 256; ++x)
+}
+
+TEST(RegionStyles, FadeMatchesTheFormulaForEveryByteAndProgress) {
+  for (uint32_t x = 0; x <= 255 * 100; ++x) ASSERT_EQ(DivideBy100(uint16_t(x)), x / 100) << x;
+  // Every pair of bytes in every component, on rows whose length is no multiple of a vector, at
+  // every progress, from another bitmap and in place, with every kernel the processor can run.
+  const int32_t W = 257, H = 256;
+  Bitmap a(W, H), b(W, H), out(W, H);
+  for (int32_t y = 0; y < H; ++y)
+    for (int32_t x = 0; x < W; ++x)
       for (int c = 0; c < 3; ++c) {
-        a.Row(y)[3 * x + c] = uint8_t(x);
-        b.Row(y)[3 * x + c] = uint8_t(y);
+        a.Row(y)[3 * x + c] = uint8_t(x + 85 * c);
+        b.Row(y)[3 * x + c] = uint8_t(y + 85 * c);
       }
-  for (int32_t p : {1, 33, 37, 50, 99}) {
-    BlendBitmaps(out, a, b, p);
-    for (int32_t y = 0; y < 256; ++y)
-      for (int32_t x = 0; x < 256; ++x)
-        ASSERT_EQ(out.Row(y)[3 * x + 1], (x * (100 - p)) / 100 + (p * y) / 100) << p << " " << x << " " << y;
+  const SimdLevel level = CurrentSimdLevel();
+  for (SimdLevel kernel : {SimdLevel::Scalar, SimdLevel::Avx512}) {
+    if (!UseSimdLevel(kernel)) continue;
+    for (int32_t p = 0; p <= 100; ++p) {
+      const bool inPlace = p % 2 == 1;
+      if (inPlace) out = a;
+      BlendBitmaps(out, inPlace ? out : a, b, p);
+      for (int32_t y = 0; y < H; ++y)
+        for (int32_t i = 0; i < 3 * W; ++i) {
+          const int32_t base = a.Row(y)[i], picture = b.Row(y)[i];
+          ASSERT_EQ(out.Row(y)[i], (base * (100 - p)) / 100 + (p * picture) / 100)
+              << "p " << p << " base " << base << " picture " << picture << " kernel " << int(kernel);
+        }
+    }
   }
+  UseSimdLevel(level);
 }
 
 // A picture whose every pixel differs from its neighbours.
