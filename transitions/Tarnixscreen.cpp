@@ -224,6 +224,7 @@ void TCustomTarnixscreen::Clear() {
   // A frame being drawn into the bitmap holds its lock; never pull the bitmap from under it.
   if (!FScreenBitmap.TryLock()) return;
   FScreenBitmap.Unlock();
+  SettleBackBuffer();
   FScreenBitmap.SetSize(0, 0, Color());
   Invalidate();
 }

@@ -102,7 +102,8 @@ class TCustomTarnixscreen : public GraphicControl {
 
   // --- State, read only ---------------------------------------------------------------------
   const Bitmap& ScreenBitmap() const { return FScreenBitmap; }
-  const Bitmap& BackBuffer() const { return FBackBuffer; }
+  // The back buffer with every frame pixel it owes written (see Paint).
+  const Bitmap& BackBuffer();
   // Where ScreenBitmap sits in the client area when not stretched.
   Rect PictureRect() const { return FPictureRect; }
   TAnimateThread* WorkerThread() const { return FWorkerThread; }
@@ -180,6 +181,8 @@ class TCustomTarnixscreen : public GraphicControl {
   // Brings ScreenBitmap back to the snapshot outside cover, copying only what frames changed.
   void RestoreSnapshot(const Region& cover);
   void ReleaseTransitionBitmaps();
+  // Writes the frame pixels that paints drew straight onto the canvas into BackBuffer.
+  void SettleBackBuffer();
   // Color and the background picture into BackBuffer, within its clip.
   void PaintBackground();
   // A worker's step and its end, run on the UI thread through Synchronize. A worker that is no
@@ -217,6 +220,9 @@ class TCustomTarnixscreen : public GraphicControl {
   TAnimateThread* FWorkerThread = nullptr;
   bool FPainting = false;
   Bitmap FBackBuffer;
+  // Client area where BackBuffer should hold ScreenBitmap (placed at PictureRect) but does not
+  // yet: paints copy a plain frame to the canvas alone.
+  Region FBackBufferOwed;
   std::atomic<bool> FStopping{false};
   // Exist only while Busy (HasTransitionBitmaps); their memory is kept between transitions.
   Bitmap FSnapshotBitmap;

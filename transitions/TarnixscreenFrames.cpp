@@ -23,6 +23,7 @@ constexpr TShowStyle kLastTableStyle = 172;
 
 void TCustomTarnixscreen::PrepareFrames() {
   const int32_t w = FPicture.Width(), h = FPicture.Height();
+  SettleBackBuffer();  // the snapshot reads the back buffer, and ScreenBitmap is resized
   FScreenBitmap.SetSize(w, h, Color());
   UpdatePictureRect();
   // What the screen shows under the picture's area, at the picture's pixel size. Parts of the

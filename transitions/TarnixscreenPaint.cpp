@@ -41,6 +41,7 @@ void TCustomTarnixscreen::TileGraphic(Bitmap& canvas, const Rect& R, const tarni
 
 void TCustomTarnixscreen::UpdatePictureRect() {
   if (FScreenBitmap.Empty()) return;
+  SettleBackBuffer();  // what the back buffer owes lies at the old place
   const int32_t w = FScreenBitmap.Width(), h = FScreenBitmap.Height();
   FPictureRect = {0, 0, w, h};
   if (FCenter) FPictureRect = OffsetRect(FPictureRect, (ClientWidth() - w) / 2, (ClientHeight() - h) / 2);
@@ -99,9 +100,23 @@ void TCustomTarnixscreen::PaintBackground() {
   }
 }
 
+void TCustomTarnixscreen::SettleBackBuffer() {
+  if (FBackBufferOwed.IsEmpty()) return;
+  CanvasLock backLock(FBackBuffer);
+  for (const Rect& r : FBackBufferOwed.Rects())
+    CopyRect(FBackBuffer, r, FScreenBitmap, OffsetRect(r, -FPictureRect.Left, -FPictureRect.Top));
+  FBackBufferOwed = Region();
+}
+
+const Bitmap& TCustomTarnixscreen::BackBuffer() {
+  SettleBackBuffer();
+  return FBackBuffer;
+}
+
 void TCustomTarnixscreen::Paint(Bitmap& Canvas) {
   const Rect client = ClientRect();
   const bool resized = FBackBuffer.Width() != client.Right || FBackBuffer.Height() != client.Bottom;
+  if (resized) SettleBackBuffer();
   FBackBuffer.SetSize(client.Right, client.Bottom, Color());
   // Only the area being painted changes; the rest of the back buffer still holds what the
   // same composition gave last time, so it stays a faithful source for the next snapshot.
@@ -114,13 +129,30 @@ void TCustomTarnixscreen::Paint(Bitmap& Canvas) {
   if (area.IsEmpty()) return;
   CanvasLock backLock(FBackBuffer);
   const Rect frame = FScreenBitmap.Empty() ? Rect{} : PictureTarget();
+  // A plain frame goes from ScreenBitmap straight to the canvas: the back buffer's copy of it is
+  // owed, and written only when something reads the back buffer (SettleBackBuffer), so a frame
+  // costs one copy instead of two. Stretched and transparent paints compose in the back buffer.
+  const bool direct = !FScreenBitmap.Empty() && !FStretch && !Transparent;
+  if (!direct) SettleBackBuffer();
+  const Region background = Region::Combine(area, Region::FromRect(frame), CombineMode::Diff);
   // Where the frame covers the whole area (the usual paint during a transition) the
   // background would be drawn only to be overwritten.
-  if (!Region::Combine(area, Region::FromRect(frame), CombineMode::Diff).IsEmpty()) {
+  if (!background.IsEmpty()) {
     ClipScope clip(FBackBuffer, area);
     PaintBackground();
   }
   CanvasLock canvasLock(Canvas);
+  if (direct) {
+    // The canvas's own clip keeps the copies within the area being painted.
+    for (const Rect& r : background.Rects()) CopyRect(Canvas, OffsetRect(r, Left(), Top()), FBackBuffer, r);
+    const Rect shown = IntersectRect(area.Bounds(), frame);
+    if (!IsRectEmpty(shown))
+      CopyRect(Canvas, OffsetRect(shown, Left(), Top()), FScreenBitmap,
+               OffsetRect(shown, -FPictureRect.Left, -FPictureRect.Top));
+    FBackBufferOwed = Region::Combine(Region::Combine(FBackBufferOwed, area, CombineMode::Or), Region::FromRect(frame),
+                                      CombineMode::And);
+    return;
+  }
   // The frame goes into the back buffer and on to the canvas a band of rows at a time, so that
   // the second copy reads rows that the first has just brought into the cache.
   const Rect bounds = area.Bounds();
