@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "package/RunState.h"
-#include "platform/SystemFolders.h"
+#include "package/ProgramLibraries.h"
+#include "platform/TrustedLibrary.h"
 #include "toolkit/ui/EventLoop.h"
 
 namespace tarnix {
@@ -43,13 +43,12 @@ std::string MPEGErrorMessage(int32_t code) {
 }
 
 std::string DecoderLibraryFile(const std::string& PathToDLL) {
+  if (PathToDLL.empty()) return FindProgramLibrary(DecoderLibraryName);
   std::string folder = PathToDLL;
-  if (folder.empty()) folder = SystemFolder.empty() ? GetSystemFolder() : SystemFolder;
-  else if (folder.back() != '/' && folder.back() != ':') folder += '/';
-  std::string file = folder + "libmpegdll.so";
+  if (folder.back() != '/' && folder.back() != ':') folder += '/';
   // A name without a folder would send the loader through the system's library search path.
-  if (file.find('/') == std::string::npos) file = "./" + file;
-  return file;
+  if (folder.find('/') == std::string::npos) folder = "./" + folder;
+  return TrustedLibraryFile(folder + DecoderLibraryName);
 }
 
 TMPEGPlayer::TMPEGPlayer(EventLoop& loop) : loop_(loop) {}
@@ -75,7 +74,9 @@ bool TMPEGPlayer::Ended() const { return std::atomic_ref<const uint8_t>(ended_).
 void TMPEGPlayer::SetEnded(bool value) { std::atomic_ref<uint8_t>(ended_).store(value ? 1 : 0); }
 
 void TMPEGPlayer::LoadDecoder() {
-  auto library = std::make_unique<DynamicLibrary>(DecoderLibraryFile(PathToDLL));
+  const std::string file = DecoderLibraryFile(PathToDLL);
+  if (file.empty()) throw TMPEGError("Can't load MPEG library", kNotLoaded);
+  auto library = std::make_unique<DynamicLibrary>(file);
   if (!library->Loaded()) throw TMPEGError("Can't load MPEG library", kNotLoaded);
   EntryPoints e{};
   const bool complete =

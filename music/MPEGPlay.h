@@ -1,6 +1,6 @@
 #pragma once
 // TMPEGPlayer: plays an MP3 file through the decoder library libmpegdll.so, loaded at run time from
-// the program's own library folder. The library decodes on its own thread; the player starts and
+// the program's own library folders (trusted ones only). The library decodes on its own thread; the player starts and
 // stops it and watches it from a UI-thread timer, which reports the position and the end.
 #include <cstdint>
 #include <functional>
@@ -34,8 +34,9 @@ using TPlayerNotifyEvent = std::function<void(TMPEGPlayer& Sender)>;
 // The message of a library error code; codes without one of their own get a numbered text.
 std::string MPEGErrorMessage(int32_t code);
 
-// The library file LoadDecoder loads for a PathToDLL: the folder, "/" unless it ends in "/" or ":",
-// and "libmpegdll.so"; an empty PathToDLL is the program's library folder.
+// The library file LoadDecoder loads for a PathToDLL, as a real path: the folder, "/" unless it ends
+// in "/" or ":", and "libmpegdll.so", when that file exists and is trusted; with an empty PathToDLL,
+// the first trusted one of the program's library folders. Empty when there is none.
 std::string DecoderLibraryFile(const std::string& PathToDLL);
 
 class TMPEGPlayer {

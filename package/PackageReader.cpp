@@ -1,9 +1,9 @@
 #include "package/PackageReader.h"
 
 #include "package/PackageMarker.h"
+#include "package/ProgramLibraries.h"
 #include "package/RunState.h"
 #include "platform/FileRoutines.h"
-#include "platform/SystemFolders.h"
 #include "platform/TextRoutines.h"
 #include "toolkit/base/ProgramPath.h"
 #include "toolkit/base/TextCase.h"
@@ -206,7 +206,6 @@ void InitFolders() {
   if (ProgramFile.empty()) ProgramFile = OwnProgramPath();
   TempFolder = PrivateWorkingFolderPath();
   if (!EnsurePrivateFolder(TempFolder)) TempFolder.clear();
-  SystemFolder = GetSystemFolder();
   if (!TempFolder.empty()) EnsurePrivateFolder(TempFolder + "tmp/");
 }
 
@@ -315,7 +314,7 @@ void ExtractResourceEntry(const std::string& entry) {
   ExtractEmbeddedFile(key, TempFolder + bare, "");
 }
 
-bool PrepareDecoderLibrary() { return FileExists(SystemFolder + "libmpegdll.so"); }
+bool PrepareDecoderLibrary() { return !FindProgramLibrary(DecoderLibraryName).empty(); }
 
 void CleanTempFolders() {
   if (TempFolder.empty()) return;

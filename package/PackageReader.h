@@ -15,7 +15,7 @@ class TPackageError : public std::runtime_error {
 inline constexpr int64_t PackageWindowSize = 150000;
 
 // Unit start-up: ProgramFile (when empty), TempFolder (the private working folder, created mode 0700, or
-// empty when it is refused), SystemFolder, and the "tmp" folder inside TempFolder.
+// empty when it is refused) and the "tmp" folder inside TempFolder.
 void InitFolders();
 
 // Looks for the trailer "#tarnix#" name "**" zip in the last PackageWindowSize bytes of ProgramFile (the
@@ -44,8 +44,8 @@ bool ExtractListedFile(std::string& path, const std::string& key);
 // Raises on failure.
 void ExtractResourceEntry(const std::string& entry);
 
-// True when the installation's own decoder library (SystemFolder + "libmpegdll.so") is present. Nothing
-// from a package is ever written to the library folder or loaded.
+// True when a trusted decoder library of the installation's own is present (FindProgramLibrary).
+// Nothing from a package is ever written to a library folder or loaded.
 bool PrepareDecoderLibrary();
 
 // Unit shut-down: deletes every file directly inside TempFolder and TempFolder + "tmp/".

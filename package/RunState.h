@@ -27,7 +27,9 @@ extern std::string ProgramFile;
 
 // Folders end with "/".
 extern std::string TempFolder;    // the private working folder; empty when it was refused (nothing is extracted)
-extern std::string SystemFolder;  // the program's library folder; never written
+// The one folder the program's libraries are looked up in when set (a test's own library folder);
+// empty in a run, which searches the installation's folders (ProgramLibraryFolders). Never written.
+extern std::string SystemFolder;
 extern std::string ExeFolder;     // folder of ProgramFile
 extern std::string BuilderFolder; // installation folder of the building tool
 extern std::string SaverBaseName; // program file name without extension

@@ -1,9 +1,9 @@
 #include "platform/SystemFolders.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
-#include "platform/FileRoutines.h"
 #include "platform/TextRoutines.h"
 #include "toolkit/base/ProgramPath.h"
 #include "toolkit/base/WorkingFolder.h"
@@ -48,11 +48,13 @@ std::string BesideFolder(const std::string& programPath) { return ExtractFilePat
 
 std::string GetExeFolder() { return ExtractFilePath(OwnProgramPath()); }
 
-std::string GetSystemFolder() {
-  const std::string beside = BesideFolder(OwnProgramPath());
-  for (const std::string& folder : {beside, OwnRecordedFolder(), std::string(TARNIX_INSTALL_LIBRARY_FOLDER)})
-    if (!folder.empty() && DirectoryExists(folder)) return folder;
-  return beside;
+std::vector<std::string> LibrarySearchFolders() {
+  std::vector<std::string> folders;
+  for (const std::string& folder :
+       {OwnRecordedFolder(), BesideFolder(OwnProgramPath()), std::string(TARNIX_INSTALL_LIBRARY_FOLDER)})
+    if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(folder);
+  return folders;
 }
 
 std::string GetTempFolder() { return SystemTempFolder(); }

@@ -1,14 +1,15 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace tarnix {
 
 // Folders end with "/".
-// The program's library folder, the first that exists of: <exe dir>/../lib/tarnix/, the folder
-// recorded in the program's file when it was written as a copy of an installed runtime (a saver
-// file), and the library folder of the installation prefix it was built for. When none exists:
-// <exe dir>/../lib/tarnix/. Never written.
-std::string GetSystemFolder();
+// The folders the program's libraries are looked up in, in this order: the installation's library
+// folder recorded in the program's file (a saver file written as a copy of an installed runtime),
+// <exe dir>/../lib/tarnix/, and the library folder of the installation prefix the program was
+// built for. Each library file is taken from the first trusted folder that holds it. Never written.
+std::vector<std::string> LibrarySearchFolders();
 // The folder of the running program's own file.
 std::string GetExeFolder();
 // The system's temporary folder: ${TMPDIR:-/tmp}/.

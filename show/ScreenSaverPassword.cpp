@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "package/ProgramLibraries.h"
 #include "package/RunState.h"
 #include "toolkit/base/DynamicLibrary.h"
 #include "toolkit/base/PreferenceStore.h"
@@ -11,13 +12,12 @@ namespace tarnix {
 
 namespace {
 
-// The password module of the installation's own library folder; never the library search path,
-// which would find nothing for an installed saver and could load a foreign module.
+// The password module of the installation's own library folders, from a trusted folder only; never
+// the system's library search path, which could load a foreign module.
 std::optional<DynamicLibrary> LoadPasswordModule() {
-  std::string folder = SystemFolder;
-  if (folder.empty()) return std::nullopt;
-  if (folder.back() != '/') folder += '/';
-  DynamicLibrary module(folder + PasswordModuleName);
+  const std::string file = FindProgramLibrary(PasswordModuleName);
+  if (file.empty()) return std::nullopt;
+  DynamicLibrary module(file);
   if (!module.Loaded()) return std::nullopt;
   return module;
 }

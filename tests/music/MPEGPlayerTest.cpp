@@ -168,16 +168,40 @@ TEST_F(MPEGPlayerTest, DefaultSoundOutputFailsWhereThereIsNone) {
 }
 
 TEST(MPEGPlayerSettings, LibraryFileFollowsPathToDLL) {
-  SystemFolder = "/opt/saver/lib/tarnix/";
+  ScratchFolder scratch;
+  std::filesystem::create_directory(scratch.Path() / "lib");
+  const std::string installed = scratch.Folder() + "lib/libmpegdll.so";
+  std::filesystem::copy_file(TARNIX_DECODER_FOLDER "libmpegdll.so", installed);
+  const std::string real = std::filesystem::canonical(installed).string();
+  SystemFolder = scratch.Folder() + "lib/";
   const std::pair<std::string, std::string> cases[] = {
-      {"", "/opt/saver/lib/tarnix/libmpegdll.so"},  // the program's own library folder
-      {"/usr/local/lib/saver", "/usr/local/lib/saver/libmpegdll.so"},
-      {"/usr/local/lib/saver/", "/usr/local/lib/saver/libmpegdll.so"},
-      {"lib", "lib/libmpegdll.so"},
-      {"c:", "./c:libmpegdll.so"},  // no separator after a colon, and never the search path
+      {"", real},  // the program's own library folder
+      {scratch.Folder() + "lib", real},
+      {scratch.Folder() + "lib/", real},
+      {scratch.Folder(), ""},  // no library there
+      {"c:", ""},              // no separator after a colon, and never the search path
   };
   for (const auto& [path, file] : cases) EXPECT_EQ(DecoderLibraryFile(path), file) << path;
   ResetRunState();
+}
+
+TEST_F(MPEGPlayerTest, ALibraryInAFolderOthersMayWriteIsNeverLoaded) {
+  for (const char* mode : {"group", "others"}) {
+    const std::filesystem::path planted = scratch.Path() / mode;
+    std::filesystem::create_directory(planted);
+    std::filesystem::copy_file(TARNIX_DECODER_FOLDER "libmpegdll.so", planted / "libmpegdll.so");
+    std::filesystem::permissions(planted, mode == std::string("group") ? std::filesystem::perms::group_write
+                                                                        : std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::add);
+    player.PathToDLL = planted.string();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RaisedBy([&] { player.LoadDecoder(); }), Raised("Can't load MPEG library", 0));
+    EXPECT_EQ(RaisedBy([&] { player.LoadDecoder(); }).first, "Can't load MPEG library");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("tarnix: libraries in " + planted.string() + "/ are not loaded: "), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "named once: " << said;
+    EXPECT_FALSE(player.Loaded());
+  }
 }
 
 TEST(MPEGPlayerSettings, PriorityAndOutputDeviceMapping) {

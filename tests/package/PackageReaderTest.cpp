@@ -352,7 +352,6 @@ TEST_F(PackageReader, InitFoldersMakesThePrivateWorkingFolder) {
   EXPECT_EQ(TempFolder, dir_.Folder() + "run/Tarnix/");
   EXPECT_TRUE(std::filesystem::is_directory(TempFolder + "tmp"));
   EXPECT_FALSE(ProgramFile.empty());
-  EXPECT_EQ(SystemFolder.back(), '/');
 
   // Someone else's symlink in its place: no working folder, nothing gets extracted.
   std::filesystem::remove_all(dir_.Path() / "run" / "Tarnix");

@@ -64,7 +64,12 @@ TEST(FileRoutines, ExistenceAndDisplayName) {
 }
 
 TEST(SystemFolders, FoldersEndWithASlash) {
-  for (const std::string& folder : {GetSystemFolder(), GetExeFolder(), GetTempFolder()}) {
+  std::vector<std::string> folders = LibrarySearchFolders();
+  ASSERT_FALSE(folders.empty());
+  EXPECT_EQ(folders.front(), GetExeFolder() + "../lib/tarnix/") << "this program records no installation folder";
+  folders.push_back(GetExeFolder());
+  folders.push_back(GetTempFolder());
+  for (const std::string& folder : folders) {
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), '/') << folder;
   }

@@ -33,6 +33,16 @@ TEST_F(ChangePasswordTest, CallsTheModuleOfTheLibraryFolderForTheParentWindow) {
   EXPECT_EQ(ChangeScreenSaverPassword(), 1234);
 }
 
+TEST_F(ChangePasswordTest, AModuleInAFolderOthersMayWriteIsNeverLoaded) {
+  fs::copy_file(TARNIX_PASSWORD_MODULE, folder_ + PasswordModuleName);
+  fs::permissions(folder_, fs::perms::others_write, fs::perm_options::add);
+  SystemFolder = folder_;
+  ParentWindow = 1234;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(ChangeScreenSaverPassword(), -1);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find(folder_ + " are not loaded"), std::string::npos);
+}
+
 TEST_F(ChangePasswordTest, NoModuleMeansNoCall) {
   SystemFolder = folder_;
   ParentWindow = 1234;
