@@ -202,7 +202,7 @@ int Decoder::Close() {
 int Decoder::Seek(int32_t positionMs) {
   JoinFinishedThread();
   if (!Opened() || Running()) return MPEGDLL_INCORRECT_MODE;
-  if (positionMs < 0) return MPEGDLL_NOT_SEEKABLE;
+  if (positionMs < 0 || (lengthMs_ > 0 && positionMs > lengthMs_)) return MPEGDLL_NOT_SEEKABLE;
   JoinThread();
   return SeekSample(MsToSamples(positionMs));
 }
@@ -294,13 +294,11 @@ void Decoder::Run() {
   // is reported. A stop request leaves the output to the caller, who drops what it holds.
   if (finished || failed) out123_stop(out_);
   threadId_ = 0;
-  // A stream that yielded no sound at all has not "ended": nothing follows it, so a list of
-  // broken files cannot turn into an endless chain of instant track changes.
-  if (finished && played_.load() > 0) {
+  // A playback that stops by itself has ended, also when it gave no sound or the output refused
+  // it: the caller moves on (and judges a track that ended at position 0).
+  if (finished || failed) {
     mode_ = MPEGDLL_MODE_ENDED;
     if (ended_) __atomic_store_n(ended_, uint8_t{1}, __ATOMIC_RELEASE);
-  } else if (finished || failed) {
-    mode_ = MPEGDLL_MODE_STOPPED;
   }
 }
 

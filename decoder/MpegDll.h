@@ -23,7 +23,7 @@ enum MpegDllMode {
   MPEGDLL_MODE_STOPPED = 1,  // a stream is open and not playing
   MPEGDLL_MODE_PAUSED = 2,
   MPEGDLL_MODE_PLAYING = 3,
-  MPEGDLL_MODE_ENDED = 4,    // playback reached the end (or EndPos)
+  MPEGDLL_MODE_ENDED = 4,    // playback stopped by itself (see "Play")
 };
 
 // SetOutputDevice codes.
@@ -53,7 +53,9 @@ typedef void (*MpegDllSetPriority)(int32_t priority);
 // native byte order) written to the named file (at most 259 bytes).
 typedef void (*MpegDllSetOutputDevice)(int32_t device, const char* fileName);
 // Starts playback on a thread of the library from startMs up to endMs (0: the end). Returns 0 when
-// started. *ended is set to 1 from that thread when playback reaches its end.
+// started. *ended is set to 1 from that thread when playback stops by itself: at the end (or endMs),
+// where a damaged stream stops decoding, or when the output refuses the sound. Once any later call
+// returns, that thread writes it no more.
 typedef int32_t (*MpegDllPlay)(int32_t startMs, int32_t endMs, uint8_t* ended);
 typedef void (*MpegDllClose)(void);
 typedef int32_t (*MpegDllGetFrequency)(void);     // sampling rate in Hz
@@ -63,7 +65,8 @@ typedef int32_t (*MpegDllGetPlayerMode)(void);    // an MpegDllMode
 typedef int32_t (*MpegDllGetCurrentPos)(void);    // ms from the start of the stream
 typedef int32_t (*MpegDllGetLength)(void);        // ms
 typedef void (*MpegDllResetPlayerMode)(void);     // an ended stream counts as stopped again
-typedef void (*MpegDllSeek)(int32_t positionMs);  // while not playing
+// While not playing; a position before the start or past the end of the stream is error 4.
+typedef void (*MpegDllSeek)(int32_t positionMs);
 typedef int32_t (*MpegDllLastError)(void);
 
 #ifdef __cplusplus

@@ -109,6 +109,9 @@ void TMPEGPlayer::OpenStream() {
   if (streamName_.empty()) throw TMPEGError("Can't play non-specified stream", kNoStream);
   // The library reads the name from a 512-byte buffer; a longer one fails there as an input error.
   lib.Open(streamName_.c_str(), 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  // The library's Open has ended any playback of the previous stream, so nothing else writes the
+  // flag now; an end kept from that stream (no end handler took it) would end this one at once.
+  SetEnded(false);
   Check();
   opened_ = true;
   playedXTimes_ = 1;

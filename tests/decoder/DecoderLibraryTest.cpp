@@ -216,6 +216,26 @@ TEST_F(DecoderLibrary, OutputThatCannotBeOpenedIsAnOutputDeviceFailure) {
   }
 }
 
+TEST_F(DecoderLibrary, APlaybackWhoseSoundTheOutputRefusesEndsAtPositionZero) {
+  OpenFile(SoundsFolder() + "tone.mp3");
+  setOutputDevice(MPEGDLL_DEVICE_PCM_FILE, "/dev/full");  // opens, and refuses every write
+  ASSERT_EQ(lastError(), MPEGDLL_OK);
+  ASSERT_EQ(play(0, 0, &ended), 0);
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(getPlayerMode(), MPEGDLL_MODE_ENDED);
+  EXPECT_EQ(getCurrentPos(), 0);
+}
+
+TEST_F(DecoderLibrary, SeekingOutsideTheStreamIsRefused) {
+  OpenFile(SoundsFolder() + "tone.mp3");
+  const int32_t length = getLength();
+  for (const auto& [position, error] : {std::pair{-1, MPEGDLL_NOT_SEEKABLE}, {0, MPEGDLL_OK}, {length, MPEGDLL_OK},
+                                        {length + 1, MPEGDLL_NOT_SEEKABLE}, {INT32_MAX, MPEGDLL_NOT_SEEKABLE}}) {
+    seek(position);
+    EXPECT_EQ(lastError(), error) << position;
+  }
+}
+
 // A playback that ended by itself is joined by the next command, even one that is refused, so the
 // caller may then write its flag without a lock (the thread sanitizer sees the write race otherwise).
 TEST_F(DecoderLibrary, AFinishedPlaybackIsJoinedByTheNextCommand) {

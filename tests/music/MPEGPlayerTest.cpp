@@ -98,6 +98,17 @@ TEST_F(MPEGPlayerTest, PlaysThroughThePcmDeviceAndReportsTheEndWithinOneTick) {
   EXPECT_NEAR(testing::SummarisePcm(pcm).frames, 2 * 44100, 1152);
 }
 
+TEST_F(MPEGPlayerTest, AnEndNoHandlerTookIsForgottenWhenTheNextStreamOpens) {
+  player.OnPlayEnd = nullptr;
+  Start(SoundsFolder() + "tone.mp3");
+  PlayOutAndWait(1000);
+  EXPECT_TRUE(player.Ended()) << "kept: no handler cleared it";
+  player.SetStreamName(SoundsFolder() + "long.mp3");
+  player.OpenStream();
+  EXPECT_FALSE(player.Ended());
+  player.CloseStream();
+}
+
 TEST_F(MPEGPlayerTest, StateMachineRefusesWhatDoesNotFit) {
   EXPECT_EQ(RaisedBy([&] { player.OpenStream(); }), Raised("MPEG library not loaded", 0));
   EXPECT_EQ(RaisedBy([&] { player.ReadMode(); }).second, 0);
