@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "music/MusicModule.h"
 #include "package/RunState.h"
 #include "show/FullscreenForm.h"
 #include "show/HackForm.h"
@@ -15,6 +16,15 @@
 namespace tarnix {
 
 namespace {
+
+// Shuts the music module down when the main window's run ends, however it ends.
+class MusicShutDown {
+ public:
+  MusicShutDown() = default;
+  ~MusicShutDown() { ShutDownMusic(); }
+  MusicShutDown(const MusicShutDown&) = delete;
+  MusicShutDown& operator=(const MusicShutDown&) = delete;
+};
 
 void RunFullscreenShow(Display& display, EventLoop& loop) {
   // The window that has the focus now gets it back when the show ends.
@@ -75,6 +85,8 @@ void RunMainWindow(MainWindow window) {
   EventLoop loop;
   std::unique_ptr<Display> display = OpenDisplay(loop);
   CurrentDisplayScope current(*display);
+  // The music module's players and timers belong to this loop: they go, in order, before it does.
+  MusicShutDown music;
   switch (window) {
     case MainWindow::FullscreenShow:
       RunFullscreenShow(*display, loop);

@@ -1,10 +1,13 @@
 #include "music/MusicModule.h"
 
 #include <array>
+#include <iostream>
+#include <set>
 #include <string_view>
 
 #include "package/MediaLists.h"
 #include "package/PackageReader.h"
+#include "package/ProgramLibraries.h"
 #include "package/RunState.h"
 #include "platform/FileRoutines.h"
 #include "platform/TextRoutines.h"
@@ -82,8 +85,79 @@ void ResolveList(TStringList& list) {
 
 // After a web track: the next entry of "Music" in a packaged saver, else the play list's next.
 void NextAfterWebTrack() {
+  Music().SilentTracks.clear();
   if (PackagePresent) StartMusic();
   else PlayTrack("");
+}
+
+// The tracks of the list now playing: the music list of a packaged saver, else the play list.
+size_t ListedTracks() {
+  const TMyMusicSet& set = Music().MusicSet;
+  const TStringList* list = PackagePresent ? &SaverSetting.MusicList : set.PlayList.get();
+  return list ? std::set<std::string>(list->begin(), list->end()).size() : 0;
+}
+
+// Notes how the MP3 track that just ended went; false when every track of the list has now ended
+// without a sound in a row, and the music stops.
+bool GoOnAfterMp3Track() {
+  TMusicModule& m = Music();
+  int32_t position = 0;
+  Swallowing([&] { position = m.Mp3Player->ReadPosition(); });
+  if (position > 0) {
+    m.SilentTracks.clear();
+    return true;
+  }
+  m.SilentTracks.insert(m.MusicSet.CurrentTrack);
+  if (m.SilentTracks.size() < ListedTracks()) return true;
+  std::cerr << "tarnix: no track of the music list gave any sound (the last was " << m.MusicSet.CurrentTrack
+            << "); the music stops\n";
+  return false;
+}
+
+void RunMp3End();
+
+// The MP3 player, created and given its decoder library on first use.
+TMPEGPlayer& Mp3Player() {
+  TMusicModule& m = Music();
+  if (!m.Mp3Player) {
+    auto player = std::make_unique<TMPEGPlayer>(*musicLoop);
+    player->Seekable = false;
+    player->FromStream = false;
+    player->SetPlayerPriority(TPlayPriority::Normal);
+    player->UseTimer = true;
+    player->SetTimerFreq(kMp3TimerInterval);
+    player->AutoPlay = false;
+    player->OutFilename = pcmOutput;
+    player->SetOutputDevice(pcmOutput.empty() ? TOutputDevice::wavemapper : TOutputDevice::pcmfile);
+    player->StartPos = 0;
+    player->EndPos = 0;
+    player->PathToDLL.clear();
+    if (!m.Mp3EndHandler) m.Mp3EndHandler = [] { PlayTrack(""); };
+    player->OnPlayEnd = [](TMPEGPlayer&) { RunMp3End(); };
+    m.Mp3Player = std::move(player);
+    try {
+      m.Mp3Player->LoadDecoder();
+    } catch (const std::exception& error) {
+      m.Mp3LoadError = error.what();
+    }
+  }
+  return *m.Mp3Player;
+}
+
+// Whether MP3 tracks can play through the MP3 player; when they cannot, says once that the media
+// engine plays them instead.
+bool Mp3DecoderReady() {
+  TMusicModule& m = Music();
+  if (!musicLoop) return false;  // no player plays without one
+  if (Mp3Player().Loaded()) return true;
+  if (!m.Mp3FallbackNoted) {
+    m.Mp3FallbackNoted = true;
+    std::string folders;
+    for (const std::string& folder : ProgramLibraryFolders()) folders += (folders.empty() ? "" : ", ") + folder;
+    std::cerr << "tarnix: the MP3 decoder library " << DecoderLibraryName << " cannot be used (" << m.Mp3LoadError
+              << "; looked in " << folders << "): MP3 tracks play through the media engine instead\n";
+  }
+  return false;
 }
 
 void RunMp3End() {
@@ -95,6 +169,7 @@ void RunMp3End() {
     Music().PollTimer->SetEnabled(true);
     return;
   }
+  if (!GoOnAfterMp3Track()) return;
   if (const std::function<void()> handler = Music().Mp3EndHandler) Swallowing(handler);
 }
 
@@ -186,7 +261,8 @@ void PlayTrack(const std::string& Name) {
       if (IsRealMedia(track)) PlayReal(track);
       else PlayWmp(track);
     } else if (FileExists(track)) {
-      if (UpperCase(ExtractFileExt(track)) != ".MP3" || MusicUseMediaPlayerForMp3) PlayMci(track);
+      if (UpperCase(ExtractFileExt(track)) != ".MP3" || MusicUseMediaPlayerForMp3 || !Mp3DecoderReady())
+        PlayMci(track);
       else PlayMp3(track);
     }
   });
@@ -206,29 +282,10 @@ void PlayMp3(const std::string& File) {
   if (!musicLoop) return;
   playingMp3 = true;
   Swallowing([&] {
-    TMusicModule& m = Music();
-    if (!m.Mp3Player) {
-      auto player = std::make_unique<TMPEGPlayer>(*musicLoop);
-      player->Seekable = false;
-      player->FromStream = false;
-      player->SetPlayerPriority(TPlayPriority::Normal);
-      player->UseTimer = true;
-      player->SetTimerFreq(kMp3TimerInterval);
-      player->AutoPlay = false;
-      player->OutFilename = pcmOutput;
-      player->SetOutputDevice(pcmOutput.empty() ? TOutputDevice::wavemapper : TOutputDevice::pcmfile);
-      player->StartPos = 0;
-      player->EndPos = 0;
-      player->PathToDLL.clear();
-      if (!m.Mp3EndHandler) m.Mp3EndHandler = [] { PlayTrack(""); };
-      player->OnPlayEnd = [](TMPEGPlayer&) { RunMp3End(); };
-      m.Mp3Player = std::move(player);
-      // Without the library every later open fails, quietly.
-      Swallowing([&] { m.Mp3Player->LoadDecoder(); });
-    }
-    m.Mp3Player->SetStreamName(File);
-    m.Mp3Player->OpenStream();
-    m.Mp3Player->PlayStream();
+    TMPEGPlayer& player = Mp3Player();
+    player.SetStreamName(File);
+    player.OpenStream();
+    player.PlayStream();
   });
   playingMp3 = false;
 }
@@ -257,6 +314,7 @@ void PlayMci(const std::string& File) {
     m.MciPlayer->FileName = File;
     m.MciPlayer->Open();
     m.MciPlayer->Play();
+    m.SilentTracks.clear();
     mciEndTaken = false;
     EnsurePollTimer();
     m.PollTimer->SetEnabled(true);
@@ -309,10 +367,11 @@ void PollPlayers() {
     }
     // A media-control player whose track could not be opened holds nothing to watch, and one whose
     // end was taken up already stays stopped: when another player's track keeps the timer running,
-    // its end must not advance the play list a second time.
+    // its end must not advance the play list a second time. A length of 0 is one the engine does
+    // not know yet, not the end of the track.
     if (m.MciPlayer && !mciEndTaken && m.MciPlayer->Mode() != TMciPlayer::TMPModes::mpNotReady &&
         (m.MciPlayer->Mode() == TMciPlayer::TMPModes::mpStopped ||
-         m.MciPlayer->Position() >= m.MciPlayer->Length() - 1)) {
+         (m.MciPlayer->Length() > 0 && m.MciPlayer->Position() >= m.MciPlayer->Length() - 1))) {
       mciEndTaken = true;
       m.PollTimer->SetEnabled(false);
       PlayTrack("");

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "music/MPEGPlay.h"
@@ -39,7 +40,7 @@ void StopAllPlayers(bool FreeMci);
 // is left as it was. Used to lay a rendered show's sound track.
 TStringList PlannedTrackOrder(size_t count);
 
-// The music module.
+// The music module. MP3 tracks play through the media engine when no decoder library can be loaded.
 void SetPlayList(const TStringList& List, bool RandomOrder, bool LoopList);
 void PlayTrack(const std::string& Name);  // empty: the next track of the play list
 void NextTrack();
@@ -69,6 +70,11 @@ struct TMusicModule {
   std::function<void()> Mp3EndHandler;
   std::function<void()> MciNotifyHandler;
   int32_t MusicIndex = -1;  // index in MusicList of the packaged saver's last track
+  // Tracks that ended without giving any sound since the last one that did: once they are every
+  // track of the list, the music stops instead of chaining through them for ever.
+  std::set<std::string> SilentTracks;
+  std::string Mp3LoadError;     // why the MP3 player has no decoder library, when it has none
+  bool Mp3FallbackNoted = false;  // the media engine's taking over MP3 tracks was told
   // Told each track that PlayTrack hands to a player, before the player starts (tests watch the
   // order through it: a track can end within one turn of the loop).
   std::function<void(const std::string&)> OnTrackStart;

@@ -232,23 +232,50 @@ TEST_F(MusicModuleTest, NoSoundOutputMeansSilenceNotALoop) {
   }
 }
 
-TEST_F(MusicModuleTest, NothingPlaysWithoutMusicOrWithoutADecoder) {
+TEST_F(MusicModuleTest, NothingPlaysWithoutMusic) {
   Music({"a.mp3"}, true);
   SaverSetting.PlayMusic = false;
   StartMusic();
   Music({}, true);
+  SaverSetting.PlayMusic = true;
   StartMusic();
   EXPECT_EQ(tarnix::Music().Mp3Player, nullptr);
   EXPECT_EQ(tarnix::Music().MciPlayer, nullptr);
+}
 
+TEST_F(MusicModuleTest, WithoutADecoderLibraryTheMediaEnginePlaysTheMp3s) {
   SystemFolder = scratch.Folder();  // no decoder library here
-  SaverSetting.PlayMusic = true;
-  Music({"a.mp3", "c.mp3"}, true);
-  StartMusic();
-  Pump(clock, loop, 3000);
-  ASSERT_NE(tarnix::Music().Mp3Player, nullptr);
-  EXPECT_FALSE(tarnix::Music().Mp3Player->Loaded());
-  EXPECT_EQ(tarnix::Music().MusicIndex, 0) << "the music stopped at the first track";
+  for (bool packaged : {true, false}) {
+    Music({"a.mp3", "c.mp3"}, packaged, false, false);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(PlayedTracks(3), (TStringList{Track("a.mp3"), Track("c.mp3")}));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("tarnix: the MP3 decoder library libmpegdll.so cannot be used (Can't load MPEG library; looked in " +
+                        scratch.Folder() + "): MP3 tracks play through the media engine instead\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "said once: " << said;
+    ASSERT_NE(tarnix::Music().Mp3Player, nullptr);
+    EXPECT_FALSE(tarnix::Music().Mp3Player->Loaded());
+  }
+}
+
+TEST_F(MusicModuleTest, TracksWithoutSoundMoveOnUntilEveryTrackHasFailedInARow) {
+  SetMusicPcmOutput("/dev/full");  // the output refuses every MP3 sample
+  for (bool packaged : {true, false}) {
+    SCOPED_TRACE(packaged ? "packaged" : "unpackaged");
+    Music({"a.mp3", "b.MP3", "c.mp3"}, packaged, false, true);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(PlayedTracks(6), (TStringList{Track("a.mp3"), Track("b.MP3"), Track("c.mp3")}));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tarnix: no track of the music list gave any sound (the last was " + Track("c.mp3") +
+                  "); the music stops\n");
+
+    // One track with sound keeps the list going.
+    Music({"a.mp3", "d.wav"}, packaged, false, true);
+    EXPECT_EQ(PlayedTracks(5), (TStringList{Track("a.mp3"), Track("d.wav"), Track("a.mp3"), Track("d.wav"),
+                                            Track("a.mp3")}));
+  }
 }
 
 }  // namespace
