@@ -37,6 +37,19 @@ void Swallowing(Fn fn) {
   }
 }
 
+// Runs a player's start of `track`. A track that cannot be played brings no end and so nothing
+// after it: the music stops there, and says why.
+template <typename Fn>
+void StartingTrack(const std::string& track, Fn fn) {
+  try {
+    fn();
+  } catch (const std::exception& error) {
+    std::cerr << "tarnix: the music stops: " << track << " cannot be played (" << error.what() << ")\n";
+  } catch (...) {
+    std::cerr << "tarnix: the music stops: " << track << " cannot be played\n";
+  }
+}
+
 void EnsurePollTimer() {
   TMusicModule& m = Music();
   if (!m.PollTimer) m.PollTimer = std::make_unique<Timer>(*musicLoop, [] { PollPlayers(); }, kPollInterval, false);
@@ -281,7 +294,7 @@ bool IsRealMedia(const std::string& Address) {
 void PlayMp3(const std::string& File) {
   if (!musicLoop) return;
   playingMp3 = true;
-  Swallowing([&] {
+  StartingTrack(File, [&] {
     TMPEGPlayer& player = Mp3Player();
     player.SetStreamName(File);
     player.OpenStream();
@@ -303,7 +316,7 @@ void StopMp3(bool Free) {
 
 void PlayMci(const std::string& File) {
   if (!musicLoop) return;
-  Swallowing([&] {
+  StartingTrack(File, [&] {
     TMusicModule& m = Music();
     if (!m.MciPlayer) {
       if (!m.MciNotifyHandler) m.MciNotifyHandler = [] {};

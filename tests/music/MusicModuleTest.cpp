@@ -185,7 +185,7 @@ TEST_F(MusicModuleTest, WebTracksEndAndTheMusicGoesOn) {
   EXPECT_EQ(PlayedTracks(2), (TStringList{server.Address("/tone.ogg"), Track("a.mp3")}));
 }
 
-TEST_F(MusicModuleTest, BadTracksEndTheMusicQuietly) {
+TEST_F(MusicModuleTest, BadTracksEndTheMusicAndSaySo) {
   const std::string good = testing::ReadBytes(SoundsFolder() + "tone.mp3");
   testing::WriteBytes(scratch.Path() / "empty.mp3", "");
   testing::WriteBytes(scratch.Path() / "text.mp3", std::string(4000, 'x'));
@@ -197,10 +197,14 @@ TEST_F(MusicModuleTest, BadTracksEndTheMusicQuietly) {
       SCOPED_TRACE(bad + (packaged ? " packaged" : " unpackaged"));
       ShutDownMusic();
       Music({bad, "a.mp3"}, packaged, false, true);
+      ::testing::internal::CaptureStderr();
       StartMusic();
       Pump(clock, loop, 5000);
+      const std::string said = ::testing::internal::GetCapturedStderr();
       const std::string expected = bad.find("://") == std::string::npos ? Track(bad) : bad;
       EXPECT_EQ(tarnix::Music().MusicSet.CurrentTrack, expected) << "the music stopped at the bad track";
+      if (bad != silent)  // an address fails later, while it is being contacted
+        EXPECT_EQ(said.rfind("tarnix: the music stops: " + expected + " cannot be played (", 0), 0u) << said;
       EXPECT_TRUE(!tarnix::Music().Mp3Player || !tarnix::Music().Mp3Player->Playing());
       StopAllPlayers(true);
     }

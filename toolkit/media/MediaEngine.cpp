@@ -11,6 +11,9 @@ namespace tarnix {
 
 namespace {
 
+// Why a file does not open, as far as the engine can tell: it cannot tell these cases apart.
+constexpr const char* kCannotOpen = "it is missing or damaged, no installed plugin reads it, or there is no sound output";
+
 constexpr uint32_t kBusInterval = 50;              // ms between two looks at the bus
 constexpr GstClockTime kOpenTimeout = 5 * GST_SECOND;  // a local file is ready long before this
 constexpr int kPlayAudioOnly = 0x02;              // playbin's "audio" flag alone: no video, no subtitles
@@ -85,12 +88,12 @@ void MediaEngine::OpenFile(const std::string& path) {
       gst_element_get_state(p, &current, nullptr, kOpenTimeout) != GST_STATE_CHANGE_SUCCESS ||
       current != GST_STATE_PAUSED) {
     Close();
-    throw MediaError("cannot play " + path);
+    throw MediaError(kCannotOpen);
   }
   ReadBus();
   if (state_ == State::Failed) {
     Close();
-    throw MediaError("cannot play " + path);
+    throw MediaError(kCannotOpen);
   }
 }
 
