@@ -5,6 +5,7 @@
 #     P/lib/tarnix/          the library folder: the decoder library, the password module
 #     P/share/tarnix/        the builder folder: read-me and sample folders of runs without a package
 #     P/share/man/man1/      tarnix.1, tarnix-build.1
+#     P/share/man/man5/      tarnix-settings.5 (made from the table of settings keys)
 #     P/share/doc/tarnix/    README.md
 #
 # The runtime finds lib/tarnix/ and share/tarnix/ from bin/ by these fixed names, so they do not
@@ -21,6 +22,7 @@ install(DIRECTORY DESTINATION share/tarnix/background)
 install(DIRECTORY DESTINATION share/tarnix/sample)
 install(FILES ${CMAKE_SOURCE_DIR}/doc/man/tarnix.1 ${CMAKE_SOURCE_DIR}/doc/man/tarnix-build.1
         DESTINATION share/man/man1)
+install(FILES ${CMAKE_BINARY_DIR}/man/tarnix-settings.5 DESTINATION share/man/man5)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/tarnix)
 
 set(CPACK_PACKAGE_NAME tarnix)

@@ -62,8 +62,9 @@ class Walker {
     std::vector<Entry> entries = ReadEntries(fd, folder);  // closes fd
     for (const Entry& entry : entries) {
       if (Stopped()) break;
-      if (entry.folder) Walk(folder + entry.name + "/", false);
-      else walk_.onPicture(folder, entry.name);
+      if (entry.folder) {
+        if (walk_.recurse) Walk(folder + entry.name + "/", false);
+      } else walk_.onPicture(folder, entry.name);
     }
     return true;
   }

@@ -12,6 +12,8 @@ struct FolderWalk {
   std::function<void(const std::string& folder, const std::string& name)> onPicture;
   // Something the walk skipped and a person may want to know: the path and why, in plain words.
   std::function<void(const std::string& path, const std::string& reason)> onProblem;
+  // False: only the pictures directly inside the root, no sub-folder.
+  bool recurse = true;
   // Checked between entries; a walk that sees it set returns at once.
   const std::atomic<bool>* stop = nullptr;
 };

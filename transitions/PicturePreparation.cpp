@@ -39,9 +39,11 @@ PictureSize LoadFile(TCustomTarnixscreen& control, Picture& picture, const std::
     picture.Assign(std::move(decoded));
     return full;
   }
+  // A drawing is drawn at the size it is shown at: fitted as the fit mode fits (enlarged only by
+  // "Stretch to Screen"), so that it stays sharp; its own size is then the drawn one.
   if (ext == ".GIF")
     LoadGifToBitmap(picture, fileName);
-  else
+  else if (ext != ".SVG" || !LoadScalablePicture(picture, fileName, wantWidth, wantHeight, control.FitMode == 2))
     picture.LoadFromFile(fileName);
   if (ext != ".BMP") {
     // Every other format becomes a plain bitmap whose transparent parts show the control's colour.

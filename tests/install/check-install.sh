@@ -30,7 +30,8 @@ case $mode in
 esac
 
 for file in bin/tarnix bin/tarnix-build bin/tarnix-frames share/tarnix/readme.txt \
-            share/man/man1/tarnix.1 share/man/man1/tarnix-build.1 share/doc/tarnix/README.md; do
+            share/man/man1/tarnix.1 share/man/man1/tarnix-build.1 share/man/man5/tarnix-settings.5 \
+            share/doc/tarnix/README.md; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 for folder in lib/tarnix share/tarnix/background share/tarnix/sample; do
@@ -41,9 +42,9 @@ for library in "$build"/lib/tarnix/*; do
   [ -e "$library" ] || continue
   [ -f "$prefix/lib/tarnix/$(basename "$library")" ] || fail "lib/tarnix/$(basename "$library") is not installed"
 done
-for page in tarnix tarnix-build; do
-  warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/man1/$page.1" 2>&1)
-  [ -z "$warnings" ] || fail "$page.1: $warnings"
+for page in man1/tarnix.1 man1/tarnix-build.1 man5/tarnix-settings.5; do
+  warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/$page" 2>&1)
+  [ -z "$warnings" ] || fail "$page: $warnings"
 done
 
 "$prefix/bin/tarnix-build" --help | grep -q '^Usage: tarnix-build' || fail "tarnix-build --help"
@@ -51,7 +52,8 @@ done
 
 mkdir -p "$tmp/photos" "$tmp/elsewhere" "$tmp/run" "$tmp/config"
 chmod 700 "$tmp/run"
-printf 'not decoded here' >"$tmp/photos/sea.jpg"
+# A one-pixel GIF: the builder decodes every picture it takes.
+printf 'GIF89a\001\000\001\000\200\000\000\377\377\377\000\000\000,\000\000\000\000\001\000\001\000\000\002\002D\001\000;' >"$tmp/photos/sea.gif"
 "$prefix/bin/tarnix-build" -q --title "Installed" --pictures "$tmp/photos" "$tmp/made.scr"
 cp "$tmp/made.scr" "$tmp/elsewhere/copied.scr"
 

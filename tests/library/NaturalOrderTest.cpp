@@ -32,7 +32,7 @@ TEST(NaturalOrder, ComparesPathsOneFolderLevelAtATime) {
 }
 
 TEST(PictureNames, KnowsPictureExtensionsInAnyCase) {
-  for (const char* name : {"a.jpg", "B.JPEG", "c.Png", "d.gif", "e.webp", "f.tiff", "g.bmp", "h.heic", "x.y.jpe"})
+  for (const char* name : {"a.jpg", "B.JPEG", "c.Png", "d.gif", "e.webp", "f.tiff", "g.bmp", "h.heic", "x.y.jpe", "i.SVG"})
     EXPECT_TRUE(HasPictureExtension(name)) << name;
   for (const char* name : {"a.txt", "jpg", ".jpg", "a.jpg.part", "a.", "a.mp3"})
     EXPECT_FALSE(HasPictureExtension(name)) << name;

@@ -7,10 +7,13 @@
 #include <sstream>
 
 #include "package/PackageReader.h"
+#include "tests/fixtures/PictureFixtures.h"
 #include "package/PackageWriter.h"
 #include "package/RunState.h"
 #include "tools/builder/BuildOptions.h"
+#include "tools/builder/BuildProgress.h"
 #include "tools/builder/SaverBuilder.h"
+#include "tools/builder/SettingsListing.h"
 #include "toolkit/base/FileBytes.h"
 #include "toolkit/base/IniDocument.h"
 
@@ -24,16 +27,16 @@ class BuilderTest : public ::testing::Test {
     char pattern[] = "/tmp/tarnix-builder-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
-    for (const char* folder : {"work", "in", "in/pics", "in/more", "in/music", "out"})
+    for (const char* folder : {"work", "in", "in/pics", "in/more", "in/music", "in/empty", "out"})
       fs::create_directory(root_ / folder);
     fs::permissions(root_ / "work", fs::perms::owner_all, fs::perm_options::replace);
     Put("runtime", std::string(180000, 'R'));
-    Put("in/pics/b.jpg", "picture b");
-    Put("in/pics/a.webp", "picture a");
-    Put("in/pics/[best] shot.png", "best shot");
-    Put("in/pics/x=y.gif", "equals");
+    Jpeg("in/pics/b.jpg", kRed);
+    Png("in/pics/a.bmp", kBlue, "bmp");
+    Png("in/pics/[best] shot.png", kGreen, "png");
+    Gif("in/pics/x=y.gif");
     Put("in/pics/notes.txt", "not a picture");
-    Put("in/more/b.jpg", "another b");
+    Jpeg("in/more/b.jpg", kBlue);
     Put("in/music/tune.mp3", "mp3 bytes");
     Put("in/music/cover.jpg", "not music");
     Put("in/readme.md", "read me");
@@ -48,13 +51,28 @@ class BuilderTest : public ::testing::Test {
   }
 
   void Put(const std::string& name, const std::string& bytes) { WriteFileAtomically(P(name), bytes); }
+  void Jpeg(const std::string& name, TColor colour) { testing::WriteJpeg(P(name), Bitmap(48, 32, colour)); }
+  void Png(const std::string& name, TColor colour, const char* format) {
+    ASSERT_TRUE(testing::SaveWithRegistry(P(name), Bitmap(40, 30, colour), format));
+  }
+  void Gif(const std::string& name) {
+    testing::GifSpec gif;
+    gif.screenW = gif.width = 2;
+    gif.screenH = gif.height = 2;
+    gif.indices = {0, 1, 1, 0};
+    gif.palette = {kRed, kBlue};
+    testing::WriteGif(P(name), gif);
+  }
+  std::string Bytes(const std::string& name) { return ReadFileBytes(P(name)).value_or("<missing>"); }
   std::string P(const std::string& name) const { return (root_ / name).string(); }
 
-  // Runs the builder as its command line would; the result is what it printed.
+  // Runs the builder as its command line would; the result is what it printed, its warnings in
+  // warnings_.
   std::string Build(std::vector<std::string> args) {
     args.insert(args.begin(), {"--runtime", P("runtime")});
     std::ostringstream log;
-    BuildSaver(ParseBuildArguments(args), log);
+    warnings_.str("");
+    BuildSaver(ParseBuildArguments(args), log, warnings_);
     return log.str();
   }
 
@@ -73,37 +91,42 @@ class BuilderTest : public ::testing::Test {
     return ReadFileBytes(TempFolder + name).value_or("<missing>");
   }
 
+  static constexpr TColor kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
   fs::path root_;
+  std::ostringstream warnings_;
 };
 
 TEST_F(BuilderTest, FoldersAndOptionsBecomeASaverTheReaderReads) {
   std::string log = Build({"-p", P("in/pics"), "--music", P("in/music"), "--readme", P("in/readme.md"),
                            "--settings", P("in/start.ini"), "--title", "Holiday",
-                           "--set", "ImageSequence=0", "--caption", "a.webp=Morning sea",
+                           "--set", "ImageSequence=0", "--caption", "a.bmp=Morning sea",
                            "--caption", "http://example.org/x.jpg=From the web",
                            "--effects", "[best] shot.png=5, 12,40", "--interval", "x**y.gif=9",
                            P("out/holiday.scr")});
-  EXPECT_NE(log.find("[1/6] [best] shot.png"), std::string::npos) << log;
-  EXPECT_NE(log.find("wrote " + P("out/holiday.scr")), std::string::npos) << log;
+  // Without a terminal only the summary; the text file is no picture and not looked at.
+  EXPECT_EQ(log.rfind("wrote " + P("out/holiday.scr") + " (", 0), 0u) << log;
+  EXPECT_EQ(log.find('\r'), std::string::npos) << log;
+  EXPECT_EQ(warnings_.str(), "");
 
   IniDocument& settings = Open(P("out/holiday.scr"));
   EXPECT_EQ(settings.ReadString("Set", "ScrName", ""), "Holiday");
   EXPECT_EQ(settings.ReadInteger("Set", "ImageInterval", 0), 7);  // kept from the starting file
-  EXPECT_EQ(settings.ReadInteger("Set", "ImageSequence", 1), 0);
-  // Folder files by name, pictures only; "=" written as "**"; the starting file's entries stay first.
+  EXPECT_EQ(settings.ReadInteger("Set", "ImageSequence", 1), 0);  // given, so kept
+  EXPECT_EQ(settings.ReadInteger("Caption", "Position", 0), 3);     // captions given: shown
+  // Folder files in natural order, pictures only; "=" written as "**"; the starting file's entries stay first.
   EXPECT_EQ(settings.ReadSection("Pictures"),
-            (std::vector<std::string>{"http://example.org/x.jpg", "[best] shot.png", "a.webp", "b.jpg",
+            (std::vector<std::string>{"http://example.org/x.jpg", "[best] shot.png", "a.bmp", "b.jpg",
                                       "x**y.gif"}));
   EXPECT_EQ(settings.ReadSection("Music"), std::vector<std::string>{"tune.mp3"});
-  EXPECT_EQ(settings.ReadString("captions", "a.webp", ""), "Morning sea");
+  EXPECT_EQ(settings.ReadString("captions", "a.bmp", ""), "Morning sea");
   EXPECT_EQ(settings.ReadString("captions", "http://example.org/x.jpg", ""), "From the web");
   EXPECT_EQ(settings.ReadString("effects", "best shot.png", ""), "5,12,40,");
   EXPECT_EQ(settings.ReadInteger("intervals", "x**y.gif", 0), 9);
 
-  EXPECT_EQ(Extracted("[best] shot.png"), "best shot");
-  EXPECT_EQ(Extracted("a.webp"), "picture a");
-  EXPECT_EQ(Extracted("b.jpg"), "picture b");
-  EXPECT_EQ(Extracted("x**y.gif"), "equals");
+  EXPECT_EQ(Extracted("[best] shot.png"), Bytes("in/pics/[best] shot.png"));
+  EXPECT_EQ(Extracted("a.bmp"), Bytes("in/pics/a.bmp"));
+  EXPECT_EQ(Extracted("b.jpg"), Bytes("in/pics/b.jpg"));
+  EXPECT_EQ(Extracted("x**y.gif"), Bytes("in/pics/x=y.gif"));
   EXPECT_EQ(Extracted("tune.mp3"), "mp3 bytes");
   EXPECT_EQ(Extracted("readme.txt"), "read me");
   EXPECT_FALSE(settings.ValueExists("zippos", "notes.txt_1"));
@@ -135,59 +158,185 @@ TEST_F(BuilderTest, HackEntriesAreWrittenBesideTheSaver) {
     args.push_back(P("out/my folder/my holiday.scr"));
     std::string log = Build(args);
     EXPECT_NE(log.find("wrote " + P("out/my folder/my holiday.xscreensaver") + " and " +
-                       P("out/my folder/tarnix-my holiday.desktop")),
+                       P("out/my folder/tarnix-my-holiday.desktop")),
               std::string::npos)
         << log;
     std::vector<std::string> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(root_ / "out" / "my folder"))
       files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"my holiday.scr", "my holiday.xscreensaver", "tarnix-my holiday.desktop"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"my holiday.scr", "my holiday.xscreensaver", "tarnix-my-holiday.desktop"}));
     EXPECT_EQ(ReadFileBytes(P("out/my folder/my holiday.xscreensaver")),
               "programs:\t\"" + std::string(c.name) + "\"  '" + P("out/my folder/my holiday.scr") + "' -root \\n\n");
-    const std::string desktop = ReadFileBytes(P("out/my folder/tarnix-my holiday.desktop")).value_or("");
+    const std::string desktop = ReadFileBytes(P("out/my folder/tarnix-my-holiday.desktop")).value_or("");
     EXPECT_NE(desktop.find("\nExec=\"" + P("out/my folder/my holiday.scr") + "\" -root\n"), std::string::npos) << desktop;
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "out"), fs::directory_iterator()), 1);
   EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 4);  // runtime, work, in, out
 }
 
+// Mistakes on the command line are usage errors (exit code 2), inputs that cannot be read are
+// failures (exit code 1); both name the problem and write nothing.
 TEST_F(BuilderTest, RefusalsNameTheProblemAndWriteNothing) {
   struct Case {
     std::vector<std::string> args;
     const char* says;
+    bool usage;
   };
   const std::vector<Case> cases = {
-      {{"-p", P("in/missing.jpg"), P("out/s.scr")}, "missing input"},
-      {{"-m", P("in/pics"), P("out/s.scr")}, "no music files"},
-      {{"-p", P("in/pics"), "-p", P("in/more"), P("out/s.scr")}, "two files named \"b.jpg\""},
-      {{"-p", P("in/pics"), P("out/s.zip")}, "must end in .scr"},
-      {{"-p", P("in/pics"), "--caption", "c.jpg=Text", P("out/s.scr")}, "no picture named \"c.jpg\""},
-      {{"-p", P("in/pics"), "--effects", "b.jpg=5,x,", P("out/s.scr")}, "not a style number"},
-      {{"-p", P("in/pics"), "--effects", "b.jpg=173", P("out/s.scr")}, "not a style number"},
-      {{"-p", P("in/pics"), "--interval", "b.jpg=0", P("out/s.scr")}, "not a number of seconds"},
-      {{"-p", P("in/pics"), "--settings-name", "a**b.ini", P("out/s.scr")}, "\"**\""},
-      {{"-p", P("in/pics"), "--settings", P("in/none.ini"), P("out/s.scr")}, "missing input"},
-      {{"-p", P("in/pics"), "--set", ";x=1", P("out/s.scr")}, "unknown settings key \";x\""},
-      {{"-r", P("in/pics"), P("out/s.scr")}, "read-me"},
-      {{"-p", P("in/odd/a**b.jpg"), P("out/s.scr")}, "holding \"**\""},
-      {{"-p", P("in/odd"), P("out/s.scr")}, "holding \"**\""},
-      {{"-f", P("in/odd/a**b.jpg"), P("out/s.scr")}, "holding \"**\""},
-      {{"--hack-entry", "-p", P("in/pics"), P("out/s.exe")}, "wants a screen saver (.scr)"},
-      {{"--hack-entry", "-p", P("in/pics"), P("out/100%.scr")}, "holding \"%\""},
+      {{"-p", P("in/missing.jpg"), P("out/s.scr")}, "missing input", false},
+      {{"-p", P("in/pics"), "--settings", P("in/none.ini"), P("out/s.scr")}, "missing input", false},
+      {{"-r", P("in/pics"), P("out/s.scr")}, "read-me", true},
+      {{"-f", P("in/odd/a**b.jpg"), P("out/s.scr")}, "holding \"**\"", false},
+      {{"--hack-entry", "-p", P("in/pics"), P("out/100%.scr")}, "holding \"%\"", false},
+      {{"-m", P("in/pics"), P("out/s.scr")}, "no music files", true},
+      {{"-p", P("in/pics"), P("out/s.zip")}, "must end in .scr", true},
+      {{"-p", P("in/pics"), "--caption", "c.jpg=Text", P("out/s.scr")}, "no picture named \"c.jpg\"", true},
+      {{"-p", P("in/pics"), "--effects", "b.jpg=5,x,", P("out/s.scr")}, "not a style number", true},
+      {{"-p", P("in/pics"), "--effects", "b.jpg=173", P("out/s.scr")}, "not a style number", true},
+      {{"-p", P("in/pics"), "--interval", "b.jpg=0", P("out/s.scr")}, "not a number of seconds", true},
+      {{"-p", P("in/pics"), "--settings-name", "a**b.ini", P("out/s.scr")}, "\"**\"", true},
+      {{"-p", P("in/pics"), "--set", ";x=1", P("out/s.scr")}, "unknown settings key \";x\"", true},
+      {{"-p", P("in/pics"), "--set", "FontSize=30", P("out/s.scr")}, "Caption.FontSize=30", true},
+      {{"-p", P("in/odd/a**b.jpg"), P("out/s.scr")}, "no picture to show", true},
+      {{"-p", P("in/odd"), P("out/s.scr")}, "no picture to show", true},
+      {{"-p", P("in/empty"), P("out/s.scr")}, "no pictures in", true},
+      {{"-p", P("in/empty"), "--no-recurse", P("out/s.scr")}, "without its sub-folders", true},
+      {{"--title", "x", P("out/s.scr")}, "no picture to show", true},
+      {{"--hack-entry", "-p", P("in/pics"), P("out/s.exe")}, "wants a screen saver (.scr)", true},
   };
   for (const Case& c : cases) {
     try {
       Build(c.args);
       ADD_FAILURE() << "built despite: " << c.says;
+    } catch (const TBuildUsageError& error) {
+      EXPECT_TRUE(c.usage) << error.what();
+      EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
     } catch (const std::exception& error) {
+      EXPECT_FALSE(c.usage) << error.what();
       EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
     }
     EXPECT_TRUE(fs::is_empty(root_ / "out")) << c.says;
   }
-  EXPECT_THROW(BuildSaver(ParseBuildArguments({"--runtime", P("nothing"), P("out/s.scr")}), std::cout),
+  std::ostringstream ignored;
+  EXPECT_THROW(BuildSaver(ParseBuildArguments({"--runtime", P("nothing"), "-p", P("in/pics"), P("out/s.scr")}), ignored, ignored),
                TPackageWriteError);
   EXPECT_TRUE(fs::is_empty(root_ / "out"));
+}
+
+// What a person building a saver expects unless the starting file or --set says otherwise:
+// given captions are shown at the bottom of the screen, every picture comes once before repeats.
+TEST_F(BuilderTest, CaptionsShowAndPicturesComeOnceUnlessSettingsSayOtherwise) {
+  struct Case {
+    std::vector<std::string> args;
+    int position;  // -1: not written
+    int sequence;
+  };
+  Put("in/zero.ini", "[Caption]\nPosition=0\n[Set]\nImageSequence=1\n");
+  const std::vector<Case> cases = {
+      {{}, -1, 2},
+      {{"--caption", "b.jpg=Sea"}, 3, 2},
+      {{"--caption", "b.jpg=Sea", "--set", "caption.position=4", "--set", "ImageSequence=0"}, 4, 0},
+      {{"--caption", "b.jpg=Sea", "--settings", P("in/zero.ini")}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"-q", "-p", P("in/pics/b.jpg")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back(P("out/s.scr"));
+    Build(args);
+    IniDocument& settings = Open(P("out/s.scr"));
+    EXPECT_EQ(settings.ValueExists("Caption", "Position") ? settings.ReadInteger("Caption", "Position", -2) : -1,
+              c.position);
+    EXPECT_EQ(settings.ReadInteger("Set", "ImageSequence", -1), c.sequence);
+  }
+}
+
+// A tree of folders: sub-folders in natural order, hidden names and a link back up skipped, names
+// taken twice stored as name~2.ext and listed, files that cannot be shown left out with a line
+// each, and --caption taking the stored name or the path inside the folder given.
+TEST_F(BuilderTest, PictureFoldersAreWalkedCheckedAndNamedApart) {
+  for (const char* folder : {"tree", "tree/a", "tree/b10", "tree/b9", "tree/.hidden"}) fs::create_directory(root_ / folder);
+  Jpeg("tree/2560x1600.jpg", kRed);
+  Jpeg("tree/a/2560x1600.jpg", kGreen);
+  Jpeg("tree/b9/2560x1600.JPG", kBlue);
+  Jpeg("tree/b10/img.jpg", kBlue);
+  Jpeg("tree/.hidden/secret.jpg", kRed);
+  Jpeg("tree/.dot.jpg", kRed);
+  Put("tree/b9/drawing.svg",
+      "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'><rect width='40' height='20' fill='red'/></svg>");
+  fs::create_directory_symlink(root_ / "tree", root_ / "tree/a/loop");
+  Put("tree/text.jpg", "just text");
+  Jpeg("tree/cut.jpg", kGreen);
+  testing::Truncate(P("tree/cut.jpg"), 0.6);
+  Bitmap noise(64, 64, 0);
+  uint32_t seed = 1;
+  for (int32_t y = 0; y < noise.Height(); ++y)
+    for (int32_t x = 0; x < noise.Width() * 3; ++x) noise.Row(y)[x] = uint8_t((seed = seed * 1103515245 + 12345) >> 24);
+  testing::WriteJpeg(P("tree/damaged.jpg"), noise);
+  std::string damaged = Bytes("tree/damaged.jpg");
+  // Overwrites bytes well inside the coded data.
+  for (size_t i = damaged.size() * 7 / 10, n = 0; n < 16; ++i, ++n) damaged[i] = char(n * 37 + 11);
+  Put("tree/damaged.jpg", damaged);
+
+  const std::string log = Build({"-p", P("tree"), "--caption", "a/2560x1600.jpg=Green", "--caption",
+                                 "2560x1600~3.JPG=Blue", "--caption", "text.jpg=Never", P("out/s.scr")});
+  IniDocument& settings = Open(P("out/s.scr"));
+  EXPECT_EQ(settings.ReadSection("Pictures"),
+            (std::vector<std::string>{"2560x1600.jpg", "2560x1600~2.jpg", "2560x1600~3.JPG", "drawing.svg", "img.jpg"}));
+  EXPECT_EQ(Extracted("2560x1600~2.jpg"), Bytes("tree/a/2560x1600.jpg"));
+  EXPECT_EQ(settings.ReadString("captions", "2560x1600~2.jpg", ""), "Green");
+  EXPECT_EQ(settings.ReadString("captions", "2560x1600~3.JPG", ""), "Blue");
+  EXPECT_NE(log.find("a/2560x1600.jpg is stored as 2560x1600~2.jpg\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("b9/2560x1600.JPG is stored as 2560x1600~3.JPG\n"), std::string::npos) << log;
+  const std::string warnings = warnings_.str();
+  for (const char* name : {"text.jpg: ", "cut.jpg: ", "damaged.jpg: ", "\"text.jpg\" not written"})
+    EXPECT_NE(warnings.find(name), std::string::npos) << name << " in:\n" << warnings;
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 4) << warnings;
+
+  // The top folder only; -q silences the summary and the renames, not what is left out.
+  fs::remove(P("out/s.scr"));
+  EXPECT_EQ(Build({"-q", "--no-recurse", "-p", P("tree"), P("out/s.scr")}), "");
+  EXPECT_NE(warnings_.str().find("damaged.jpg"), std::string::npos);
+  EXPECT_EQ(Open(P("out/s.scr")).ReadSection("Pictures"), std::vector<std::string>{"2560x1600.jpg"});
+}
+
+TEST_F(BuilderTest, ASaverWithoutPicturesOnlyWhenAllowed) {
+  Build({"-q", "--allow-empty", "-m", P("in/music"), P("out/tune.scr")});
+  IniDocument& settings = Open(P("out/tune.scr"));
+  EXPECT_TRUE(settings.ReadSection("Pictures").empty());
+  EXPECT_EQ(settings.ReadSection("Music"), std::vector<std::string>{"tune.mp3"});
+}
+
+// On a terminal one line redrawn in place, at most ten times a second and always at a step's end.
+TEST(BuildProgressTest, OneLineInPlaceOnATerminalOnly) {
+  double now = 100;
+  std::ostringstream terminal, file;
+  BuildProgress onTerminal(terminal, true, [&] { return now; });
+  BuildProgress toFile(file, false, [&] { return now; });
+  now = 102;
+  for (BuildProgress* progress : {&onTerminal, &toFile}) {
+    progress->Update("writing", 1, 4, 3000000);
+    progress->Update("writing", 2, 4, 4000000);  // too soon: not drawn
+  }
+  now = 104;
+  for (BuildProgress* progress : {&onTerminal, &toFile}) {
+    progress->Update("writing", 4, 4, 8000000);
+    progress->Clear();
+  }
+  EXPECT_EQ(terminal.str(),
+            "\rwriting 1/4 files, 3.0 MB, 1.5 MB/s\x1b[K\rwriting 4/4 files, 8.0 MB, 2.0 MB/s\x1b[K\r\x1b[K");
+  EXPECT_EQ(file.str(), "");
+  EXPECT_DOUBLE_EQ(onTerminal.Elapsed(), 4);
+}
+
+TEST(SettingsListingTest, EveryKeyWithItsSectionTypeAndDefault) {
+  const std::string listing = SettingsListing(), page = SettingsManPage();
+  for (const SettingKey& key : SettingKeys()) {
+    EXPECT_NE(listing.find("\n" + std::string(key.section) + "." + key.name + " = "), std::string::npos) << key.name;
+    EXPECT_NE(page.find("\n.B " + std::string(key.name) + "\n"), std::string::npos) << key.name;
+  }
+  EXPECT_NE(listing.find("\nCaption.Position = 0  (byte, 0 to 5)\n    caption placement:"), std::string::npos);
+  EXPECT_NE(listing.find("\nSet.ImageInterval = 3  (integer, 0 or more)\n"), std::string::npos);
 }
 
 TEST(BuildArgumentsTest, CommandLineMistakesAreUsageErrors) {

@@ -68,5 +68,13 @@ TEST(HackEntriesTest, PathsNoEntryCarriesUnchangedAreRefused) {
     EXPECT_THROW(MakeHackEntries("T", path), TPackageWriteError) << path;
 }
 
+// A desktop file's name is its id: only letters, digits, "-" and "_", one "-" for any other character.
+TEST(HackEntriesTest, EntryFilesAreNamedAfterTheSaver) {
+  EXPECT_EQ(ProgramsLinePath("/s/my holiday.scr"), "/s/my holiday.xscreensaver");
+  EXPECT_EQ(DesktopFilePath("/s/my holiday.scr"), "/s/tarnix-my-holiday.desktop");
+  EXPECT_EQ(DesktopFilePath("/s/sea_2-B.scr"), "/s/tarnix-sea_2-B.desktop");
+  EXPECT_EQ(DesktopFilePath("/s/\xC3\x89t\xC3\xA9 (1).scr"), "/s/tarnix--t---1-.desktop");
+}
+
 }  // namespace
 }  // namespace tarnix

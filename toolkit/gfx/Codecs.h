@@ -34,9 +34,24 @@ struct PictureSize {
 void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth = 0, int32_t wantHeight = 0,
                       PictureSize* fullSize = nullptr);
 
+// Decodes the whole JPEG stream at its smallest DCT scale, which reads every byte of it quickly,
+// and raises TGraphicError for a file the show could not show whole: not a JPEG, cut short, or
+// with data that does not decode (damaged bytes).
+void CheckJpegFile(const std::string& path);
+
 // Decodes the first frame of a GIF, keeping its transparency as the alpha plane.
 // Raises TGraphicError, a missing file included.
 void LoadGifToBitmap(Picture& picture, const std::string& path);
+
+// Draws a scalable picture (SVG) at the size it is shown: fitted into boxWidth x boxHeight keeping
+// its proportions, but never beyond its own size unless `enlarge`; at its own size without a box.
+// False, loading nothing, for a file that is not a scalable format. Raises TGraphicError.
+bool LoadScalablePicture(Picture& picture, const std::string& path, int32_t boxWidth, int32_t boxHeight, bool enlarge);
+
+// Decodes the file with the decoders the show uses, strictly (see CheckJpegFile), and raises
+// TGraphicError saying why a file cannot be shown: not a picture, a format without a loader,
+// cut short or damaged.
+void CheckPictureFile(const std::string& path);
 
 // Writes a PNG file; raises TGraphicError when it cannot.
 void SavePng(const Bitmap& bitmap, const std::string& path);

@@ -29,6 +29,7 @@ struct JpegErrors {
   jpeg_error_mgr mgr;
   jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  bool strict;  // damaged entropy-coded data fails too
 };
 
 [[noreturn]] void ErrorExit(j_common_ptr cinfo) {
@@ -37,8 +38,26 @@ struct JpegErrors {
   std::longjmp(errors->jump, 1);
 }
 
+// The warnings of data that does not decode as it was written: the picture shows grey or
+// garbled blocks where they arise. Damaged coded data also leaves the decoder out of step, so that
+// it ends a segment early and finds many bytes it did not use; a few stray bytes before a marker
+// are a harmless slip of some cameras.
+bool DamagedData(const jpeg_error_mgr& err) {
+  switch (err.msg_code) {
+    case JWRN_EXTRANEOUS_DATA: return err.msg_parm.i[0] > 8;
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_BOGUS_PROGRESSION: return true;
+    default: return false;
+  }
+}
+
 void EmitMessage(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) ErrorExit(cinfo);
+  if (level >= 0) return;
+  if (cinfo->err->msg_code == JWRN_JPEG_EOF || (reinterpret_cast<JpegErrors*>(cinfo->err)->strict && DamagedData(*cinfo->err)))
+    ErrorExit(cinfo);
 }
 
 struct JpegDecoder {
@@ -125,14 +144,17 @@ bool ReadPixels(JpegDecoder& d, Bitmap& bitmap, uint8_t* cmykRow) {
 
 }  // namespace
 
-void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth, int32_t wantHeight,
-                      PictureSize* fullSize) {
+namespace {
+
+void DecodeJpeg(Bitmap& bitmap, const std::string& path, int32_t wantWidth, int32_t wantHeight, PictureSize* fullSize,
+                bool strict) {
   std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) {
-    if (errno == ENOENT) return;  // a missing file loads nothing
+    if (errno == ENOENT && !strict) return;  // a missing file loads nothing
     throw TGraphicError("cannot open " + path);
   }
   JpegDecoder d;
+  d.errors.strict = strict;
   if (!ReadHeader(d, file.get(), wantWidth, wantHeight)) throw TGraphicError(path + ": " + d.errors.message);
   // Decoding reserves memory for the whole declared picture (a progressive one at full size, for
   // its coefficients), so a file too small to hold such a picture is refused first.
@@ -151,6 +173,18 @@ void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth
   bitmap = d.orientation == 1 ? std::move(decoded) : Upright(decoded, d.orientation);
   const int32_t ownW = int32_t(d.cinfo.image_width), ownH = int32_t(d.cinfo.image_height);
   if (fullSize) *fullSize = SwapsAxes(d.orientation) ? PictureSize{ownH, ownW} : PictureSize{ownW, ownH};
+}
+
+}  // namespace
+
+void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth, int32_t wantHeight,
+                      PictureSize* fullSize) {
+  DecodeJpeg(bitmap, path, wantWidth, wantHeight, fullSize, false);
+}
+
+void CheckJpegFile(const std::string& path) {
+  Bitmap smallest;
+  DecodeJpeg(smallest, path, 1, 1, nullptr, true);
 }
 
 }  // namespace tarnix

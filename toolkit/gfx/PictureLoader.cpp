@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -27,29 +28,8 @@ Kind Sniff(const std::string& path) {
 
 bool TooLarge(int64_t width, int64_t height) { return uint64_t(width) * uint64_t(height) * 4 > kMaxDecodedBytes; }
 
-// Every other format goes through the loader registry; the declared size, read from the header
-// alone, is checked before the loader reserves the picture's memory.
-void LoadThroughRegistry(const std::string& path, Bitmap& bitmap, std::vector<uint8_t>& alpha) {
-  int width = 0, height = 0;
-  if (!gdk_pixbuf_get_file_info(path.c_str(), &width, &height))
-    throw TGraphicError(path + ": not a picture format that can be read");
-  if (width > 0 && height > 0 && TooLarge(width, height)) throw TGraphicError(path + ": picture too large to decode");
-  std::error_code sizeError;
-  const uint64_t fileBytes = std::filesystem::file_size(path, sizeError);
-  if (sizeError || !PlausibleForFile(uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)), fileBytes, kOtherPixelsPerByte))
-    throw TGraphicError(path + ": picture too large for its file");
-  GError* error = nullptr;
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), &error);
-  if (!pixbuf) {
-    const std::string message = error ? error->message : "cannot decode";
-    if (error) g_error_free(error);
-    throw TGraphicError(path + ": " + message);
-  }
-  // Photographs stand upright as their EXIF orientation says (the loaders hand the tag over).
-  GdkPixbuf* upright = gdk_pixbuf_apply_embedded_orientation(pixbuf);
-  g_object_unref(pixbuf);
-  if (!upright) throw TGraphicError(path + ": cannot turn the picture upright");
-  pixbuf = upright;
+// The pixels of a decoded pixbuf (which this takes over) as 24-bit rows and an alpha plane.
+void FromPixbuf(GdkPixbuf* pixbuf, const std::string& path, Bitmap& bitmap, std::vector<uint8_t>& alpha) {
   struct Unref {
     GdkPixbuf* p;
     ~Unref() { g_object_unref(p); }
@@ -75,6 +55,41 @@ void LoadThroughRegistry(const std::string& path, Bitmap& bitmap, std::vector<ui
   }
 }
 
+GdkPixbuf* Decoded(GdkPixbuf* pixbuf, GError* error, const std::string& path) {
+  if (!pixbuf) {
+    const std::string message = error ? error->message : "cannot decode";
+    if (error) g_error_free(error);
+    throw TGraphicError(path + ": " + message);
+  }
+  return pixbuf;
+}
+
+// The format of a file the loader registry can read, with its declared size; raises otherwise.
+GdkPixbufFormat* RegistryFormat(const std::string& path, int& width, int& height) {
+  GdkPixbufFormat* format = gdk_pixbuf_get_file_info(path.c_str(), &width, &height);
+  if (!format) throw TGraphicError(path + ": not a picture, or in a format this program cannot show");
+  return format;
+}
+
+// Every other format goes through the loader registry; the declared size, read from the header
+// alone, is checked before the loader reserves the picture's memory.
+void LoadThroughRegistry(const std::string& path, Bitmap& bitmap, std::vector<uint8_t>& alpha) {
+  int width = 0, height = 0;
+  RegistryFormat(path, width, height);
+  if (width > 0 && height > 0 && TooLarge(width, height)) throw TGraphicError(path + ": picture too large to decode");
+  std::error_code sizeError;
+  const uint64_t fileBytes = std::filesystem::file_size(path, sizeError);
+  if (sizeError || !PlausibleForFile(uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)), fileBytes, kOtherPixelsPerByte))
+    throw TGraphicError(path + ": picture too large for its file");
+  GError* error = nullptr;
+  GdkPixbuf* pixbuf = Decoded(gdk_pixbuf_new_from_file(path.c_str(), &error), error, path);
+  // Photographs stand upright as their EXIF orientation says (the loaders hand the tag over).
+  GdkPixbuf* upright = gdk_pixbuf_apply_embedded_orientation(pixbuf);
+  g_object_unref(pixbuf);
+  if (!upright) throw TGraphicError(path + ": cannot turn the picture upright");
+  FromPixbuf(upright, path, bitmap, alpha);
+}
+
 }  // namespace
 
 void Picture::LoadFromFile(const std::string& path) {
@@ -94,6 +109,50 @@ void Picture::LoadFromFile(const std::string& path) {
   bitmap_ = std::move(loaded.bitmap_);
   alpha_ = std::move(loaded.alpha_);
   Changed();
+}
+
+
+bool LoadScalablePicture(Picture& picture, const std::string& path, int32_t boxWidth, int32_t boxHeight, bool enlarge) {
+  int width = 0, height = 0;
+  GdkPixbufFormat* format = gdk_pixbuf_get_file_info(path.c_str(), &width, &height);
+  if (!format || !gdk_pixbuf_format_is_scalable(format)) return false;
+  if (width <= 0 || height <= 0) throw TGraphicError(path + ": a drawing without a size");
+  // Fitted into the box keeping its proportions; never larger than its own size unless asked.
+  double scale = 1;
+  if (boxWidth > 0 && boxHeight > 0) {
+    const double fit = std::min(double(boxWidth) / width, double(boxHeight) / height);
+    if (fit < 1 || enlarge) scale = fit;
+  }
+  const int w = std::max(1, int(std::lround(width * scale))), h = std::max(1, int(std::lround(height * scale)));
+  if (TooLarge(w, h)) throw TGraphicError(path + ": picture too large to draw");
+  GError* error = nullptr;
+  GdkPixbuf* pixbuf = Decoded(gdk_pixbuf_new_from_file_at_scale(path.c_str(), w, h, FALSE, &error), error, path);
+  Bitmap bitmap;
+  std::vector<uint8_t> alpha;
+  FromPixbuf(pixbuf, path, bitmap, alpha);
+  picture.Assign(std::move(bitmap), std::move(alpha));
+  return true;
+}
+
+void CheckPictureFile(const std::string& path) {
+  switch (Sniff(path)) {
+    case Kind::Jpeg:
+      CheckJpegFile(path);
+      return;
+    case Kind::Gif: {
+      Picture first;
+      LoadGifToBitmap(first, path);
+      return;
+    }
+    case Kind::Other: {
+      int width = 0, height = 0;
+      Picture picture;
+      // A drawing is checked by drawing it small; other pictures are decoded whole.
+      if (gdk_pixbuf_format_is_scalable(RegistryFormat(path, width, height))) LoadScalablePicture(picture, path, 64, 64, false);
+      else picture.LoadFromFile(path);
+      return;
+    }
+  }
 }
 
 }  // namespace tarnix

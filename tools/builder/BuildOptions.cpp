@@ -17,7 +17,11 @@ std::string BuildUsage() {
 Writes a saver file: OUTPUT ending in .scr is a screen saver, ending in .exe a stand-alone show.
 
 Contents:
-  -p, --pictures PATH        a picture file, or a folder whose pictures are all taken (repeatable)
+  -p, --pictures PATH        a picture file, or a folder whose pictures are all taken, those of its
+                             sub-folders included, in natural order of their paths (repeatable);
+                             each is decoded first, and one that cannot be shown is left out
+      --no-recurse           take only the pictures directly inside each folder given
+      --allow-empty          write a saver without pictures instead of refusing it
   -m, --music PATH           a music file, or a folder whose music files are all taken (repeatable)
   -r, --readme FILE          the read-me of the settings dialog (embedded as readme.txt)
   -f, --file FILE            any other file, embedded under its own name (repeatable)
@@ -30,7 +34,10 @@ Settings:
       --set [SECTION.]KEY=VALUE  any settings key, checked against its type and range, e.g.
                              --set ImageInterval=5 or --set Caption.Position=4; a bare KEY is of
                              section "Set" (repeatable; --list-settings shows every key)
-      --caption NAME=TEXT    the caption of one picture, NAME its file name (repeatable)
+      --list-settings        print every settings key with its section, type, default and meaning
+      --caption NAME=TEXT    the caption of one picture, NAME its stored name or its path inside
+                             the folder given (repeatable; captions are shown at the bottom of the
+                             screen unless Caption.Position is set)
       --effects NAME=LIST    the transition styles of one picture, e.g. 5,12,40, (repeatable)
       --interval NAME=SECS   the seconds one picture stays (repeatable)
                              (a NAME holding "=" is written with "**" in its place)
@@ -43,8 +50,13 @@ Desktop:
 
 Other:
       --runtime PATH         the runtime to copy (default: tarnix next to tarnix-build)
-  -q, --quiet                no progress lines
+  -q, --quiet                no progress line (warnings still go to standard error)
   -h, --help                 this text
+
+Unless the settings say otherwise, a saver is written with ImageSequence=2 (every picture once
+before any repeats), and one with captions with Caption.Position=3 (bottom of the screen).
+Exit codes: 0 the saver is written; 1 an input could not be read or the output not written;
+2 a mistake on the command line (an unknown option, a bad --set, no picture).
 )";
 }
 
@@ -60,6 +72,12 @@ BuildOptions ParseBuildArguments(const std::vector<std::string>& args) {
       options.help = true;
     } else if (arg == "-q" || arg == "--quiet") {
       options.quiet = true;
+    } else if (arg == "--list-settings") {
+      options.listSettings = true;
+    } else if (arg == "--no-recurse") {
+      options.recurse = false;
+    } else if (arg == "--allow-empty") {
+      options.allowEmpty = true;
     } else if (arg == "--raw") {
       options.raw = true;
     } else if (arg == "--hack-entry") {
@@ -100,7 +118,7 @@ BuildOptions ParseBuildArguments(const std::vector<std::string>& args) {
       throw TBuildUsageError("more than one output name: " + options.outputPath + " and " + arg);
     }
   }
-  if (!options.help && options.outputPath.empty()) throw TBuildUsageError("no output name (see --help)");
+  if (!options.help && !options.listSettings && options.outputPath.empty()) throw TBuildUsageError("no output name (see --help)");
   return options;
 }
 

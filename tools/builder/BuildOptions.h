@@ -29,10 +29,13 @@ struct BuildOptions {
   std::vector<std::pair<std::string, std::string>> captions;   // picture name, caption
   std::vector<std::pair<std::string, std::string>> effects;    // picture name, effect list
   std::vector<std::pair<std::string, std::string>> intervals;  // picture name, seconds
+  bool recurse = true;     // picture and music folders with their sub-folders
+  bool allowEmpty = false;  // a saver without pictures is no mistake
   bool hackEntry = false;  // also the screen-saver daemons' entries beside the output
   bool raw = false;
   bool quiet = false;
   bool help = false;
+  bool listSettings = false;
 };
 
 // Reads the builder's command line (without the program name).

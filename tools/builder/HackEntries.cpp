@@ -83,11 +83,6 @@ void CheckSaverPath(const std::string& path) {
     throw TPackageWriteError("\"" + path + "\": a path holding \"%\" cannot be written in a screen-saver entry");
 }
 
-fs::path Beside(const std::string& saverPath, const std::string& prefix, const std::string& extension) {
-  const fs::path saver(saverPath);
-  return saver.parent_path() / (prefix + saver.stem().string() + extension);
-}
-
 }  // namespace
 
 HackEntries MakeHackEntries(const std::string& title, const std::string& saverPath) {
@@ -108,11 +103,23 @@ HackEntries MakeHackEntries(const std::string& title, const std::string& saverPa
   return entries;
 }
 
-std::string ProgramsLinePath(const std::string& saverPath) { return Beside(saverPath, "", ".xscreensaver").string(); }
+std::string ProgramsLinePath(const std::string& saverPath) {
+  return fs::path(saverPath).replace_extension(".xscreensaver").string();
+}
 
-// Named apart from the daemons' own entries, which one named after the saver could hide.
+// Named apart from the daemons' own entries, which one named after the saver could hide. A desktop
+// file's name is its id, which launchers accept only of letters, digits, "-" and "_": every other
+// character (a UTF-8 sequence counts as one) becomes "-".
 std::string DesktopFilePath(const std::string& saverPath) {
-  return Beside(saverPath, "tarnix-", ".desktop").string();
+  const fs::path saver(saverPath);
+  std::string id = "tarnix-";
+  for (const char c : saver.stem().string()) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    const bool continuation = (uint8_t(c) & 0xC0) == 0x80;
+    if (plain) id += c;
+    else if (!continuation) id += '-';
+  }
+  return (saver.parent_path() / (id + ".desktop")).string();
 }
 
 }  // namespace tarnix

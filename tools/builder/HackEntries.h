@@ -17,7 +17,8 @@ struct HackEntries {
 // of the formats cannot carry to the daemon unchanged (control characters, "%").
 HackEntries MakeHackEntries(const std::string& title, const std::string& saverPath);
 
-// The names of the entry files beside the saver file `saverPath`.
+// The names of the entry files beside the saver file `saverPath`; the desktop file's name keeps
+// only the letters, digits, "-" and "_" of the saver's name, others become "-".
 std::string ProgramsLinePath(const std::string& saverPath);
 std::string DesktopFilePath(const std::string& saverPath);
 

@@ -1,11 +1,14 @@
 #include "tools/builder/SaverBuilder.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <vector>
 
+#include "library/FolderWalker.h"
 #include "package/PackageWriter.h"
 #include "platform/TextRoutines.h"
 #include "toolkit/base/FileBytes.h"
@@ -13,15 +16,14 @@
 #include "toolkit/base/IntegerText.h"
 #include "toolkit/base/TextCase.h"
 #include "toolkit/base/TextEncoding.h"
+#include "toolkit/gfx/Codecs.h"
+#include "tools/builder/BuildProgress.h"
 #include "tools/builder/HackEntries.h"
 
 namespace tarnix {
 namespace fs = std::filesystem;
 namespace {
 
-const std::set<std::string> kPictureExtensions = {".jpg", ".jpeg", ".jpe", ".gif", ".png",
-                                                  ".bmp", ".webp", ".tif", ".tiff", ".ico",
-                                                  ".avif", ".heif", ".heic"};
 const std::set<std::string> kMusicExtensions = {".mp3", ".mp2", ".wav", ".ogg", ".oga",
                                                 ".opus", ".flac", ".mid", ".midi", ".wma",
                                                 ".m4a", ".aac"};
@@ -38,7 +40,7 @@ std::vector<fs::path> FilesOf(const std::string& input, const std::set<std::stri
     if (entry.is_regular_file(error) && extensions.count(LowerCase(entry.path().extension().string())))
       files.push_back(entry.path());
   if (error) throw TPackageWriteError("cannot list " + input + ": " + error.message());
-  if (files.empty()) throw TPackageWriteError(std::string("no ") + what + " in " + input);
+  if (files.empty()) throw TBuildUsageError(std::string("no ") + what + " in " + input);
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -46,7 +48,7 @@ std::vector<fs::path> FilesOf(const std::string& input, const std::set<std::stri
 // A settings name or value line must stay one line of its own section.
 void CheckIniText(const std::string& text, const std::string& what) {
   for (char c : text)
-    if (c == '\r' || c == '\n' || c == '\0') throw TPackageWriteError(what + " \"" + text + "\" spans lines");
+    if (c == '\r' || c == '\n' || c == '\0') throw TBuildUsageError(what + " \"" + text + "\" spans lines");
 }
 
 // The index key of an input file. In keys "**" stands for "=", so a file whose own name holds "**"
@@ -58,22 +60,60 @@ std::string KeyOfFile(const fs::path& file) {
   return FileNameToKey(name);
 }
 
+// A picture found for the build: where it is, how the person may name it, and its stored name.
+struct FoundPicture {
+  std::string path;
+  std::string given;  // its path inside the folder given, or the file as given
+  std::string key;    // its index key in the package: a bare name, "=" written "**"
+  uint64_t bytes = 0;
+};
+
+// The name `name` (a bare file name) stored as "<stem>~2.<ext>", "~3" and on.
+std::string Numbered(const std::string& name, int number) {
+  const size_t dot = name.rfind('.');
+  const size_t at = dot == std::string::npos || dot == 0 ? name.size() : dot;
+  return name.substr(0, at) + "~" + std::to_string(number) + name.substr(at);
+}
+
+uint64_t SizeOf(const std::string& path) {
+  std::error_code error;
+  const uintmax_t size = fs::file_size(path, error);
+  return error ? 0 : uint64_t(size);
+}
+
 class SaverBuild {
  public:
-  SaverBuild(const BuildOptions& options, std::ostream& log) : options_(options), log_(log) {}
+  SaverBuild(const BuildOptions& options, std::ostream& log, std::ostream& warnings, bool terminal)
+      : options_(options),
+        log_(log),
+        warnings_(warnings),
+        progress_(log, terminal && !options.quiet, [] {
+          return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        }) {}
 
   void Run() {
     CheckOutputName();
+    if (auto reason = RefuseEmbeddedName(options_.settingsName))
+      throw TBuildUsageError("--settings-name \"" + options_.settingsName + "\": " + *reason);
     if (!options_.settingsPath.empty()) {
       std::error_code error;
       if (!fs::is_regular_file(options_.settingsPath, error))
         throw TPackageWriteError("missing input: " + options_.settingsPath);
       settings_ = IniDocument(options_.settingsPath);
     }
-    for (const std::string& input : options_.pictures)
-      for (const fs::path& file : FilesOf(input, kPictureExtensions, "pictures")) Embed(file, "Pictures");
+    for (const std::string& input : options_.pictures) FindPictures(input);
+    CheckPictures();
+    for (const FoundPicture& picture : pictures_) {
+      AddFile(picture.key, picture.path);
+      settings_.WriteString("Pictures", picture.key, "1");
+    }
     for (const std::string& input : options_.music)
-      for (const fs::path& file : FilesOf(input, kMusicExtensions, "music files")) Embed(file, "Music");
+      for (const fs::path& file : FilesOf(input, kMusicExtensions, "music files")) {
+        const std::string key = KeyOfFile(file);
+        AddFile(key, file.string());
+        settings_.WriteString("Music", key, "1");
+        ++musicCount_;
+      }
     if (!options_.readmePath.empty()) {
       FilesOf(options_.readmePath, {}, "read-me");  // a folder or a missing file is refused
       AddFile("readme.txt", options_.readmePath);
@@ -82,6 +122,9 @@ class SaverBuild {
       FilesOf(input, {}, "files");
       AddFile(KeyOfFile(input), input);
     }
+    if (settings_.ReadSection("Pictures").empty() && !options_.allowEmpty)
+      throw TBuildUsageError("no picture to show in " + options_.outputPath +
+                             " (give pictures with --pictures, or --allow-empty for a saver without any)");
     ApplySettings();
     // Made before anything is written, so that a path the entries cannot carry writes nothing.
     std::optional<HackEntries> entries;
@@ -93,14 +136,16 @@ class SaverBuild {
       throw TPackageWriteError("missing runtime: " + runtime + " (give one with --runtime)");
     writer_.SetRuntimePath(runtime);
 
-    writer_.Write(options_.outputPath, settings_, [&](size_t done, size_t total, const std::string& key) {
-      if (options_.quiet) return;
-      if (done < total)
-        log_ << "[" << done + 1 << "/" << total << "] " << key << std::endl;
+    uint64_t written = 0;
+    writer_.Write(options_.outputPath, settings_, [&](size_t done, size_t total, const std::string&) {
+      if (done > 0) written += sizes_[done - 1];
+      progress_.Update("writing", done, total, written);
     });
+    progress_.Clear();
     if (!options_.quiet)
-      log_ << "wrote " << options_.outputPath << " (" << fs::file_size(options_.outputPath, error)
-           << " bytes; pictures: " << pictureCount_ << ", music files: " << musicCount_ << ")" << std::endl;
+      log_ << "wrote " << options_.outputPath << " (" << Megabytes(SizeOf(options_.outputPath)) << "; pictures: "
+           << pictures_.size() << ", music files: " << musicCount_ << "; " << Seconds(progress_.Elapsed()) << ")"
+           << std::endl;
     if (entries) WriteEntries(*entries);
   }
 
@@ -108,11 +153,88 @@ class SaverBuild {
   void CheckOutputName() {
     std::string extension = LowerCase(fs::path(options_.outputPath).extension().string());
     if (extension != ".scr" && extension != ".exe")
-      throw TPackageWriteError("the output name must end in .scr (screen saver) or .exe (stand-alone show): " +
-                               options_.outputPath);
+      throw TBuildUsageError("the output name must end in .scr (screen saver) or .exe (stand-alone show): " +
+                             options_.outputPath);
     // A stand-alone show always runs full-screen, whatever a daemon asks.
     if (options_.hackEntry && extension != ".scr")
-      throw TPackageWriteError("--hack-entry wants a screen saver (.scr), not " + options_.outputPath);
+      throw TBuildUsageError("--hack-entry wants a screen saver (.scr), not " + options_.outputPath);
+  }
+
+  static std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", seconds);
+    return text;
+  }
+
+  void Warn(const std::string& path, const std::string& reason) {
+    progress_.Clear();
+    warnings_ << "tarnix-build: left out " << path << ": " << reason << std::endl;
+  }
+
+  // The pictures of one --pictures input: a file as given, or a folder walked in natural order.
+  void FindPictures(const std::string& input) {
+    std::error_code error;
+    const fs::file_status status = fs::status(input, error);
+    if (fs::is_regular_file(status)) {
+      Found(fs::path(input).parent_path().string(), fs::path(input).filename().string(), input);
+      return;
+    }
+    if (!fs::is_directory(status)) throw TPackageWriteError("missing input: " + input);
+    const std::string root = input.back() == '/' ? input : input + "/";
+    const size_t before = found_.size();
+    FolderWalk walk;
+    walk.recurse = options_.recurse;
+    walk.onPicture = [&](const std::string& folder, const std::string& name) {
+      Found(folder, name, (folder + name).substr(root.size()));
+    };
+    walk.onProblem = [&](const std::string& path, const std::string& reason) { Warn(path, reason); };
+    WalkPictureFolder(root, walk);
+    if (found_.size() == before)
+      throw TBuildUsageError("no pictures in " + input +
+                             (options_.recurse ? std::string() : " (without its sub-folders: --no-recurse)"));
+  }
+
+  void Found(const std::string& folder, const std::string& name, const std::string& given) {
+    const std::string path = folder.empty() ? name : (fs::path(folder) / name).string();
+    found_.push_back({path, given, {}, SizeOf(path)});
+  }
+
+  // Decodes every picture found; one that cannot be shown is left out with a line saying why.
+  // The others get their stored names, a name taken before getting "~2", "~3" and on.
+  void CheckPictures() {
+    uint64_t total = 0;
+    size_t done = 0;
+    for (FoundPicture& picture : found_) {
+      progress_.Update("checking", done++, found_.size(), total);
+      total += picture.bytes;
+      const std::string name = fs::path(picture.path).filename().string();
+      if (auto reason = RefuseEmbeddedName(name)) {
+        Warn(picture.path, "a file name that cannot be stored (" + *reason + ")");
+        continue;
+      }
+      try {
+        CheckPictureFile(picture.path);
+      } catch (const TGraphicError& error) {
+        // The decoders' messages begin with the path, which the line names already.
+        std::string reason = error.what();
+        if (reason.rfind(picture.path + ": ", 0) == 0) reason.erase(0, picture.path.size() + 2);
+        Warn(picture.path, reason);
+        leftOut_.push_back(picture.given);
+        continue;
+      }
+      std::string stored = name;
+      for (int number = 2; !taken_.insert(LowerCase(stored)).second; ++number) stored = Numbered(name, number);
+      if (stored != name && !options_.quiet) renames_.push_back(picture.given + " is stored as " + stored);
+      picture.key = FileNameToKey(stored);
+      pictures_.push_back(picture);
+    }
+    progress_.Update("checking", found_.size(), found_.size(), total);
+    if (!renames_.empty()) {
+      progress_.Clear();
+      log_ << "pictures of the same name:\n";
+      for (const std::string& line : renames_) log_ << "  " << line << "\n";
+      log_ << std::flush;
+    }
   }
 
   // The saver's title as the daemons list it; a saver without one goes by its file name.
@@ -131,25 +253,34 @@ class SaverBuild {
 
   void AddFile(const std::string& key, const std::string& path) {
     writer_.AddFile(EmbeddedFile{key, path, std::nullopt, options_.raw});
+    sizes_.push_back(SizeOf(path));
   }
 
-  void Embed(const fs::path& file, const char* section) {
-    std::string key = KeyOfFile(file);
-    AddFile(key, file.string());
-    settings_.WriteString(section, key, "1");
-    if (std::string(section) == "Pictures")
-      ++pictureCount_;
-    else
-      ++musicCount_;
-  }
-
-  // The picture entry that `name` (a file name, "=" or "**" alike) names: an embedded picture or an
-  // entry of the starting settings file's "Pictures" section.
-  std::string PictureKey(const std::string& name) const {
-    std::string key = FileNameToKey(KeyToFileName(name));
+  // The picture entry that `name` names: its stored name ("=" or "**" alike), its path inside the
+  // folder given, or an entry of the starting settings file's "Pictures" section. Nothing for a
+  // picture that was left out, which is said.
+  std::optional<std::string> PictureKey(const std::string& option, const std::string& name) {
+    const std::string key = FileNameToKey(KeyToFileName(name));
     for (const std::string& picture : settings_.ReadSection("Pictures"))
       if (SameText(picture, key)) return picture;
-    throw TPackageWriteError("no picture named \"" + name + "\" in this build");
+    std::vector<std::string> matches;
+    for (const FoundPicture& picture : pictures_)
+      if (picture.given == name) matches.push_back(picture.key);
+    if (matches.size() == 1) return matches.front();
+    if (matches.size() > 1) {
+      std::string names;
+      for (const std::string& match : matches) names += (names.empty() ? "" : ", ") + KeyToFileName(match);
+      throw TBuildUsageError(option + ": \"" + name + "\" is a picture of more than one folder given; name it by its stored name: " + names);
+    }
+    if (std::find(leftOut_.begin(), leftOut_.end(), name) != leftOut_.end() ||
+        std::any_of(leftOut_.begin(), leftOut_.end(), [&](const std::string& path) {
+          return SameText(fs::path(path).filename().string(), KeyToFileName(name));
+        })) {
+      progress_.Clear();
+      warnings_ << "tarnix-build: " << option << " \"" << name << "\" not written: that picture was left out" << std::endl;
+      return std::nullopt;
+    }
+    throw TBuildUsageError(option + ": no picture named \"" + name + "\" in this build");
   }
 
   void ApplySettings() {
@@ -161,23 +292,43 @@ class SaverBuild {
       settings_.WriteString(set.key->section, set.key->name, set.value);
     for (const auto& [name, text] : options_.captions) {
       CheckIniText(text, "caption");
-      settings_.WriteString("captions", PictureKey(name), text);
+      if (auto key = PictureKey("--caption", name)) settings_.WriteString("captions", *key, text);
     }
-    for (const auto& [name, list] : options_.effects)
-      settings_.WriteString("effects", CaptionKey(PictureKey(name)), NormalizeEffectList(list));
+    for (const auto& [name, list] : options_.effects) {
+      std::string normal;
+      try {
+        normal = NormalizeEffectList(list);
+      } catch (const TSettingError& error) {
+        throw TBuildUsageError("--effects: " + std::string(error.what()));
+      }
+      if (auto key = PictureKey("--effects", name)) settings_.WriteString("effects", CaptionKey(*key), normal);
+    }
     for (const auto& [name, text] : options_.intervals) {
       int32_t seconds = 0;
       if (!TryParseInteger(text, seconds) || seconds <= 0)
-        throw TPackageWriteError("interval of \"" + name + "\": \"" + text + "\" is not a number of seconds");
-      settings_.WriteString("intervals", CaptionKey(PictureKey(name)), std::to_string(seconds));
+        throw TBuildUsageError("--interval: \"" + name + "\": \"" + text + "\" is not a number of seconds");
+      if (auto key = PictureKey("--interval", name)) settings_.WriteString("intervals", CaptionKey(*key), std::to_string(seconds));
     }
+    // What a person building a saver expects, where neither the starting file nor --set says
+    // otherwise: given captions are shown (at the bottom of the screen), and every picture comes
+    // once before any comes again.
+    if (!settings_.ReadSection("captions").empty() && !settings_.ValueExists("Caption", "Position"))
+      settings_.WriteInteger("Caption", "Position", 3);
+    if (!settings_.ValueExists("Set", "ImageSequence")) settings_.WriteInteger("Set", "ImageSequence", 2);
   }
 
   const BuildOptions& options_;
   std::ostream& log_;
+  std::ostream& warnings_;
+  BuildProgress progress_;
   IniDocument settings_;
   PackageWriter writer_{options_.settingsName};
-  size_t pictureCount_ = 0;
+  std::vector<FoundPicture> found_;     // every picture file of the inputs
+  std::vector<FoundPicture> pictures_;  // those that are embedded
+  std::vector<std::string> leftOut_;    // how the person named those left out
+  std::vector<std::string> renames_;
+  std::set<std::string> taken_;         // stored names, lower-cased
+  std::vector<uint64_t> sizes_;         // of each embedded file, in the writer's order
   size_t musicCount_ = 0;
 };
 
@@ -189,6 +340,8 @@ std::string DefaultRuntimePath() {
   return (self.parent_path() / "tarnix").string();
 }
 
-void BuildSaver(const BuildOptions& options, std::ostream& log) { SaverBuild(options, log).Run(); }
+void BuildSaver(const BuildOptions& options, std::ostream& log, std::ostream& warnings, bool terminal) {
+  SaverBuild(options, log, warnings, terminal).Run();
+}
 
 }  // namespace tarnix
