@@ -94,6 +94,22 @@ TEST_F(PicturePreparationTest, AJpegDecodedAtAReducedScaleFitsByItsOwnProportion
   EXPECT_EQ(control_.PictureArea, (Rect{0, 0, 1000, 749}));
 }
 
+// A drawing is drawn at the size it is shown at: "Stretch to Screen" draws it large with a sharp
+// edge between its halves; "Optimization" keeps its own size.
+TEST_F(PicturePreparationTest, AnSvgIsDrawnAtTheSizeItIsShownAt) {
+  testing::WriteBytes(File("halves.svg"),
+                      "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20' shape-rendering='crispEdges'>"
+                      "<rect width='20' height='20' fill='#ff0000'/><rect x='20' width='20' height='20' fill='#00ff00'/></svg>");
+  control_.FitMode = 2;
+  control_.LoadPicture(File("halves.svg"));
+  EXPECT_EQ(control_.PictureArea, (Rect{0, 0, 1024, 512}));
+  EXPECT_EQ(PixelAt(Shown(), 511, 384), RGB(255, 0, 0));
+  EXPECT_EQ(PixelAt(Shown(), 512, 384), RGB(0, 255, 0));
+  control_.FitMode = 0;
+  control_.LoadPicture(File("halves.svg"));
+  EXPECT_EQ(control_.PictureArea, (Rect{0, 0, 40, 20}));
+}
+
 TEST_F(PicturePreparationTest, ShrinkingAveragesInsteadOfDroppingPixels) {
   // Alternating black and white columns, halved: every pixel becomes a mix, none stays pure.
   Bitmap stripes(2048, 1536, RGB(0, 0, 0));
