@@ -2,7 +2,9 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <cstring>
 
 #include "toolkit/gfx/SimdLevel.h"
@@ -106,6 +108,31 @@ void RotateRows(Bitmap& frame, const Bitmap& base, const Bitmap& picture, Point 
 }
 
 
+// The columns [first, last) of row dy (relative to the pivot) outside which no frame pixel can
+// find a picture pixel: a coordinate a + slope x rounds into [0, size) only where it lies in
+// [-0.5, size - 0.5]; two pixels of margin cover every rounding of the bounds.
+std::pair<int32_t, int32_t> PictureColumns(int32_t W, int32_t H, Point pivot, double c, double s, double dy) {
+  double lo = -pivot.X - 2.0, hi = double(W) - pivot.X + 2.0;  // x - px
+  auto narrow = [&](double a, double slope, int32_t size) {
+    // a + slope (x - px) must lie in [-2, size + 1] (picture coordinates relative to the pivot
+    // moved back by the pivot), a band of the line.
+    const double bottom = -2.0 - a, top = double(size) + 1.0 - a;
+    if (slope == 0) {
+      if (bottom > 0 || top < 0) hi = lo;
+      return;
+    }
+    const double x0 = bottom / slope, x1 = top / slope;
+    lo = std::max(lo, std::min(x0, x1));
+    hi = std::min(hi, std::max(x0, x1));
+  };
+  narrow(double(pivot.X) - dy * s, c, W);  // sx = px + (x - px) c - dy s
+  narrow(double(pivot.Y) + dy * c, s, H);  // sy = py + (x - px) s + dy c
+  if (!(lo < hi)) return {0, 0};
+  const int32_t first = int32_t(std::clamp(std::floor(lo) + pivot.X, 0.0, double(W)));
+  const int32_t last = int32_t(std::clamp(std::ceil(hi) + pivot.X + 1, 0.0, double(W)));
+  return {first, std::max(first, last)};
+}
+
 // Sixteen doubles rounded to the nearest integer, halves to even, as sixteen integers.
 __attribute__((target("avx512f"))) inline __m512i RoundedPair(__m512d a, __m512d b) {
   constexpr int kRound = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
@@ -137,8 +164,14 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void RotateRows64(Bitmap&
     const __m512d dys = _mm512_set1_pd(dy * s), dyc = _mm512_set1_pd(dy * c);
     uint8_t* d = frame.Row(y);
     const uint8_t* b = base.Row(y);
-    for (int32_t x = 0; x < W; x += 16) {
-      const int32_t n = W - x < 16 ? W - x : 16;
+    // Outside the columns that may find a picture pixel the row keeps base's pixels.
+    const auto [first, last] = PictureColumns(W, H, pivot, c, s, dy);
+    if (b != d) {
+      std::memcpy(d, b, size_t(first) * 3);
+      std::memcpy(d + size_t(last) * 3, b + size_t(last) * 3, size_t(W - last) * 3);
+    }
+    for (int32_t x = first; x < last; x += 16) {
+      const int32_t n = last - x < 16 ? last - x : 16;
       const __m512d dx0 = _mm512_add_pd(_mm512_set1_pd(double(x - pivot.X)), lanes);
       const __m512d dx1 = _mm512_add_pd(dx0, eight);
       const __m512i sx = _mm512_add_epi32(
@@ -148,14 +181,18 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void RotateRows64(Bitmap&
       const __mmask16 valid = __mmask16((1u << n) - 1);
       const __mmask16 inside = _mm512_mask_cmplt_epu32_mask(_mm512_mask_cmplt_epu32_mask(valid, sx, width), sy, height);
       const __mmask64 bytes = (uint64_t(1) << (3 * n)) - 1;
-      const __m512i kept = _mm512_maskz_loadu_epi8(bytes, b + size_t(x) * 3);
       if (inside == 0) {
-        if (b != d) _mm512_mask_storeu_epi8(d + size_t(x) * 3, bytes, kept);
+        if (b != d) _mm512_mask_storeu_epi8(d + size_t(x) * 3, bytes, _mm512_maskz_loadu_epi8(bytes, b + size_t(x) * 3));
         continue;
       }
       const __m512i offsets = _mm512_add_epi32(_mm512_mullo_epi32(sy, stride), _mm512_mullo_epi32(sx, three));
       const __m512i gathered = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), inside, offsets, pixels, 1);
       const __m512i taken = _mm512_permutexvar_epi8(packing, gathered);
+      if (inside == valid) {  // base's pixels are not needed
+        _mm512_mask_storeu_epi8(d + size_t(x) * 3, bytes, taken);
+        continue;
+      }
+      const __m512i kept = _mm512_maskz_loadu_epi8(bytes, b + size_t(x) * 3);
       const __mmask64 pick = _mm512_movepi8_mask(_mm512_permutexvar_epi8(packing, _mm512_maskz_set1_epi32(inside, -1)));
       _mm512_mask_storeu_epi8(d + size_t(x) * 3, bytes, _mm512_mask_blend_epi8(pick, kept, taken));
     }

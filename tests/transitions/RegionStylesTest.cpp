@@ -220,7 +220,7 @@ TEST(RegionStyles, PivotRoundsEveryPixelLikeTheFormula) {
                            {SimdLevel::Avx512, 1}, {SimdLevel::Avx512, 50}, {SimdLevel::Avx512, 99}}) {
     if (!UseSimdLevel(kernel)) continue;
     const double theta = (100 - p) * std::numbers::pi / 200, c = std::cos(theta), s = std::sin(theta);
-    for (Point pivot : {Point{-1, -1}, Point{W, H}}) {
+    for (Point pivot : {Point{-1, -1}, Point{-1, H}, Point{W, -1}, Point{W, H}}) {
       if (pivot.X < 0) {
         RotateBitmap(frame, snapshot, picture, pivot, theta);
       } else {
