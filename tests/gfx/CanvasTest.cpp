@@ -133,6 +133,20 @@ TEST(Canvas, CopyOntoItselfReadsTheUnchangedSource) {
   EXPECT_EQ(PixelAt(d, 3, 2), PixelAt(original, 5, 2));
 }
 
+TEST(Canvas, UnscaledMovesOntoItselfInEveryDirection) {
+  // Moves up, sideways or down by up to 3 pixels, partly outside the bitmap, against a copy made
+  // from the untouched original.
+  const Bitmap original = Numbered(9, 7);
+  for (int32_t dy = -3; dy <= 3; ++dy)
+    for (int32_t dx = -3; dx <= 3; ++dx) {
+      Bitmap b = original, expected = original;
+      CopyRect(b, {dx + 1, dy, dx + 9, dy + 6}, b, {1, 0, 9, 6});
+      CopyRect(expected, {dx + 1, dy, dx + 9, dy + 6}, original, {1, 0, 9, 6});
+      for (int32_t y = 0; y < 7; ++y)
+        for (int32_t x = 0; x < 9; ++x) ASSERT_EQ(PixelAt(b, x, y), PixelAt(expected, x, y)) << dx << "," << dy;
+    }
+}
+
 TEST(Canvas, StretchHonoursClipAndSkipsSourceOutsideItsBitmap) {
   const Bitmap src = Numbered(4, 4);
   Bitmap b(8, 8, kBlue);

@@ -126,6 +126,15 @@ void StretchBlt(Bitmap& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, con
   Rect needed;
   srcRange(mx, area.Left, area.Right, needed.Left, needed.Right);
   srcRange(my, area.Top, area.Bottom, needed.Top, needed.Bottom);
+  // An unscaled move within one unclipped bitmap that goes no lower needs no copy of its source:
+  // each row (one span) is moved with memmove, top to bottom, before a row below it is written.
+  if (&dst == &src && !dst.Clip() && mx.Identity() && my.Identity() && needed.Top >= area.Top) {
+    const int32_t srcX0 = int32_t(mx.SourceAt(area.Left - mx.first));
+    for (int32_t y = area.Top; y < area.Bottom; ++y)
+      std::memmove(dst.Row(y) + size_t(area.Left) * 3, dst.Row(int32_t(my.SourceAt(y - my.first))) + size_t(srcX0) * 3,
+                   size_t(RectWidth(area)) * 3);
+    return;
+  }
   const SourceView view = ViewSource(dst, src, needed);
 
   const bool identityX = mx.Identity();
