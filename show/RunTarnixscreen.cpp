@@ -108,38 +108,80 @@ bool TRunTarnixscreen::SplashPending() {
 void TRunTarnixscreen::TimerTick() {
   PictureTimer.SetEnabled(false);
   PictureTimer.SetInterval(SecondsToInterval(SaverSetting.ImageInterval));
-  SelectPicture();
-  StartTransition();
+  if (SelectPicture()) {
+    StartTransition();
+  } else if (ShowControl.Picture().HasGraphic() && !SaverSetting.PictureList.empty()) {
+    // No entry could be shown in a whole pass: the picture on screen stands, and the list is
+    // tried again after the interval (a missing file may come back).
+    if (!nothingUsableReported_)
+      std::fprintf(stderr, "tarnix: no picture of the list can be shown now; trying again after each interval\n");
+    nothingUsableReported_ = true;
+    PictureTimer.SetEnabled(true);
+  }
+  // Nothing shown yet and nothing usable: the show stays on the background.
 }
 
-void TRunTarnixscreen::SelectPicture() {
+int32_t TRunTarnixscreen::NextIndex(int32_t n) const {
+  if (SaverSetting.ImageSequence != 1) return CurrentIndex < n - 1 ? CurrentIndex + 1 : 0;
+  int32_t i = Random(n);
+  for (int redraws = 0; i == CurrentIndex && n >= 2 && redraws < 300; ++redraws) i = Random(n);
+  return i;
+}
+
+std::vector<int32_t> TRunTarnixscreen::OtherEntries(int32_t n, int32_t first) {
+  std::vector<int32_t> others;
+  for (int32_t k = 1; k < n; ++k) others.push_back((first + k) % n);
+  if (SaverSetting.ImageSequence == 1)
+    for (size_t k = others.size(); k > 1; --k) std::swap(others[k - 1], others[size_t(Random(int32_t(k)))]);
+  return others;
+}
+
+bool TRunTarnixscreen::SelectPicture() {
   try {
     if (SplashPending()) {
       ShowControl.LoadPicture(SaverSetting.SplashImage);
-    } else {
-      const TStringList& list = SaverSetting.PictureList;
-      const int32_t n = int32_t(list.size());
-      if (n >= 1) {
-        int32_t i;
-        if (SaverSetting.ImageSequence == 1) {
-          i = Random(n);
-          for (int redraws = 0; i == CurrentIndex && n >= 2 && redraws < 300; ++redraws) i = Random(n);
-        } else {
-          i = CurrentIndex < n - 1 ? CurrentIndex + 1 : 0;
-        }
-        CurrentIndex = i;
-        CurrentFile = list[size_t(i)];
-      }
+      return true;
     }
-    if (ResolveMediaPath(CurrentFile)) {
-      UpdateCaptionText();
-      if (SaverSetting.ImageEncrypt && !PackagePresent)
-        LoadScrambledPicture(CurrentFile);
-      else
-        ShowControl.LoadPicture(CurrentFile);
-    }
+    const TStringList& list = SaverSetting.PictureList;
+    const int32_t n = int32_t(list.size());
+    if (n == 0) return false;
+    auto tryEntry = [&](int32_t i) {
+      CurrentIndex = i;
+      CurrentFile = list[size_t(i)];
+      return LoadCurrentFile();
+    };
+    const int32_t first = NextIndex(n);
+    if (tryEntry(first)) return true;
+    // An entry that cannot be shown gives way to the next one at once, each tried at most once:
+    // in order, the ones after it; shuffled, the others in a random order.
+    for (int32_t i : OtherEntries(n, first))
+      if (tryEntry(i)) return true;
   } catch (...) {
   }
+  return false;
+}
+
+bool TRunTarnixscreen::LoadCurrentFile() {
+  const std::string entry = CurrentFile;
+  if (!ResolveMediaPath(CurrentFile)) {
+    ReportOnce(entry, "the file is missing or cannot be unpacked");
+    return false;
+  }
+  UpdateCaptionText();
+  std::string failure;
+  const bool loaded = SaverSetting.ImageEncrypt && !PackagePresent ? LoadScrambledPicture(CurrentFile, failure)
+                                                                   : ShowControl.LoadPicture(CurrentFile, &failure);
+  if (!loaded) {
+    // The loader names the file it read; the message names the entry already.
+    const size_t named = failure.find(": ");
+    ReportOnce(entry, named != std::string::npos && failure.starts_with('/') ? failure.substr(named + 2) : failure);
+  }
+  return loaded;
+}
+
+void TRunTarnixscreen::ReportOnce(const std::string& entry, const std::string& why) {
+  if (reported_.insert(entry).second)
+    std::fprintf(stderr, "tarnix: skipping the picture \"%s\": %s\n", entry.c_str(), why.c_str());
 }
 
 void TRunTarnixscreen::UpdateCaptionText() {
@@ -154,11 +196,12 @@ void TRunTarnixscreen::UpdateCaptionText() {
   if (!ShowControl.CaptionText.empty()) ShowControl.Invalidate();
 }
 
-void TRunTarnixscreen::LoadScrambledPicture(const std::string& File) {
+bool TRunTarnixscreen::LoadScrambledPicture(const std::string& File, std::string& Failure) {
   const std::string plain = TempImageFile + ExtractFileExt(File);
   UnscrambleToFile(File, plain);
-  ShowControl.LoadPicture(plain);
+  const bool loaded = ShowControl.LoadPicture(plain, &Failure);
   std::remove(plain.c_str());
+  return loaded;
 }
 
 void TRunTarnixscreen::StartTransition() {
@@ -199,18 +242,6 @@ void TRunTarnixscreen::StartTransition() {
   } catch (...) {
   }
   FirstCycle = false;
-  // Until some picture could be shown, nothing completes and re-arms the timer: try the next
-  // entry soon, until every entry of the list has been tried (random draws may repeat some),
-  // instead of staying on the background for good.
-  if (!ShowControl.Picture().HasGraphic() && !ShowControl.Busy()) {
-    if (CurrentIndex >= 0) unusableTried_.insert(CurrentIndex);
-    if (unusableTried_.size() < SaverSetting.PictureList.size()) {
-      PictureTimer.SetInterval(kFirstTick);
-      PictureTimer.SetEnabled(true);
-    }
-  } else {
-    unusableTried_.clear();
-  }
 }
 
 void TRunTarnixscreen::TransitionComplete() { PictureTimer.SetEnabled(true); }

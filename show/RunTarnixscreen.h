@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "toolkit/ui/Timer.h"
 #include "transitions/Tarnixscreen.h"
@@ -32,15 +33,21 @@ class TRunTarnixscreen {
  private:
   void ApplySettings();
   void TimerTick();
-  void SelectPicture();
+  // Loads the splash or the next entry that can be shown; false when none could.
+  bool SelectPicture();
+  int32_t NextIndex(int32_t n) const;
+  static std::vector<int32_t> OtherEntries(int32_t n, int32_t first);
+  bool LoadCurrentFile();
+  void ReportOnce(const std::string& entry, const std::string& why);
   void UpdateCaptionText();
-  void LoadScrambledPicture(const std::string& File);
+  bool LoadScrambledPicture(const std::string& File, std::string& Failure);
   void StartTransition();
   bool SplashPending();
   void TransitionComplete();
 
-  // The entries tried in vain while the control has never had a picture to show.
-  std::set<int32_t> unusableTried_;
+  // Entries already named on standard error as unusable, so that each is named once.
+  std::set<std::string> reported_;
+  bool nothingUsableReported_ = false;
 };
 
 // Seconds of a setting as a timer interval: negative counts as 0 (never fires).

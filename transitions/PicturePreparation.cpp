@@ -26,16 +26,21 @@ std::string UpperExtension(const std::string& fileName) {
 
 // Loads the file as LoadPictureFile does and answers the picture's own size. A JPEG may be
 // decoded at a reduced scale, one that fitting into wantWidth x wantHeight (0: full size) still
-// shrinks or keeps; its own size then differs from the decoded one.
+// shrinks or keeps; its own size then differs from the decoded one. A JPEG that does not exist
+// loads nothing (`loaded` false) and the picture keeps what it held; any other file that gives no
+// picture raises TGraphicError, the picture unchanged.
 PictureSize LoadFile(TCustomTarnixscreen& control, Picture& picture, const std::string& fileName, int32_t wantWidth,
-                     int32_t wantHeight) {
+                     int32_t wantHeight, bool& loaded) {
+  loaded = true;
   const std::string ext = UpperExtension(fileName);
   if (ext == ".JPG" || ext == ".JPEG") {
     Bitmap decoded;
     PictureSize full;
     LoadJpegToBitmap(decoded, fileName, wantWidth, wantHeight, &full);
-    // A JPEG that does not exist loads nothing: the picture keeps what it held.
-    if (decoded.Empty()) return {picture.Width(), picture.Height()};
+    if (decoded.Empty()) {
+      loaded = false;
+      return {picture.Width(), picture.Height()};
+    }
     picture.Assign(std::move(decoded));
     return full;
   }
@@ -70,17 +75,30 @@ CropSpan CropAxis(int32_t picture, int32_t control) {
 }  // namespace
 
 void LoadPictureFile(TCustomTarnixscreen& Control, Picture& Picture, const std::string& FileName) {
-  LoadFile(Control, Picture, FileName, 0, 0);
+  bool loaded = false;
+  LoadFile(Control, Picture, FileName, 0, 0, loaded);
 }
 
-void TCustomTarnixscreen::LoadPicture(const std::string& FileName) {
+bool TCustomTarnixscreen::LoadPicture(const std::string& FileName, std::string* Failure) {
+  PictureSize own;
+  bool loaded = false;
   try {
     // Fitting modes 0 and 2 only ever shrink a picture to the control, so a large JPEG need not
     // be decoded beyond that size (the decoder keeps a scale that the fit still shrinks or keeps).
     const bool fitsWithin = PrepareOnLoad && (FitMode == 0 || FitMode == 2);
-    const PictureSize own = LoadFile(*this, FPicture, FileName, fitsWithin ? Width() : 0, fitsWithin ? Height() : 0);
-    // Without a picture there is nothing to prepare (and no proportions to fit).
-    if (!PrepareOnLoad || !FPicture.HasGraphic()) return;
+    own = LoadFile(*this, FPicture, FileName, fitsWithin ? Width() : 0, fitsWithin ? Height() : 0, loaded);
+  } catch (const std::exception& error) {
+    if (Failure) *Failure = error.what();
+    return false;
+  } catch (...) {
+    if (Failure) *Failure = "unknown error";
+    return false;
+  }
+  if (!loaded && Failure) *Failure = "no such file";
+  try {
+    // A missing JPEG leaves the picture held before, which is prepared again. Without a picture
+    // there is nothing to prepare (and no proportions to fit).
+    if (!PrepareOnLoad || !FPicture.HasGraphic()) return loaded;
     FitToControl(own.Width, own.Height);
     PictureArea = {0, 0, FPicture.Width(), FPicture.Height()};
     ComposeOnBackdrop();
@@ -88,8 +106,9 @@ void TCustomTarnixscreen::LoadPicture(const std::string& FileName) {
     if (!PreviousPicture) PreviousPicture = std::make_unique<tarnix::Picture>(FPicture);
     PadToPrevious();
   } catch (...) {
-    // Optional content fails quietly: the next transition shows the picture as far as it got.
+    // The next transition shows the picture as far as its preparation got.
   }
+  return loaded;
 }
 
 void TCustomTarnixscreen::FitToControl() { FitToControl(FPicture.Width(), FPicture.Height()); }

@@ -132,7 +132,9 @@ class TCustomTarnixscreen : public GraphicControl {
   std::unique_ptr<tarnix::Picture> BackdropPicture;
 
   // Loads the file into Picture() and, with PrepareOnLoad, prepares it; swallows every failure.
-  void LoadPicture(const std::string& FileName);
+  // False when the file gave no picture (Picture() keeps what it held; Failure, when given,
+  // receives why).
+  bool LoadPicture(const std::string& FileName, std::string* Failure = nullptr);
   void FitToControl();
   void ComposeOnBackdrop();
   void AddCaption();

@@ -165,23 +165,69 @@ TEST_F(RunnerTest, ClearOldImageStartsEachTransitionFromTheBackground) {
   }
 }
 
-TEST_F(RunnerTest, UnusableEntriesAreSkippedUntilOneCanBeShown) {
+TEST_F(RunnerTest, UnusableEntriesGiveWayToTheNextUsableOneAtOnce) {
+  for (int sequence : {0, 1}) {
+    SCOPED_TRACE(sequence);
+    shown_.clear();
+    form_.reset();
+    Settings(kNoEffects + "ImageSequence=" + std::to_string(sequence) + "\n");
+    // Seven entries, three of them unusable: missing, not a picture, a JPEG that is no JPEG.
+    Pictures({"a.png", "b.png", "c.png", "d.png"});
+    WriteBytes(dir_.Folder() + "broken.png", "not a picture");
+    WriteBytes(dir_.Folder() + "broken.jpg", "not a JPEG either");
+    TStringList& list = SaverSetting.PictureList;
+    list.insert(list.begin(), dir_.Folder() + "missing.png");
+    list.insert(list.begin() + 2, dir_.Folder() + "broken.png");
+    list.insert(list.begin() + 4, dir_.Folder() + "broken.jpg");
+    ::testing::internal::CaptureStderr();
+    const uint32_t start = clock_.Ticks();
+    StartShow();
+    SetRandomState(7);
+    RunUntilShown(12);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(shown_.size(), 12u);
+    EXPECT_LT(shown_[0].At - start, 1000u);
+    for (size_t k = 0; k < shown_.size(); ++k) {
+      const std::string& entry = list[size_t(shown_[k].Index)];
+      EXPECT_EQ(entry.find("missing"), std::string::npos) << k;
+      EXPECT_EQ(entry.find("broken"), std::string::npos) << k;
+      // The next usable picture follows after one interval, never a second one.
+      if (k > 0) {
+        EXPECT_LT(shown_[k].At - shown_[k - 1].At, 3500u) << k;
+      }
+    }
+    if (sequence == 0) {
+      EXPECT_EQ(ShownIndices(), (std::vector<int32_t>{1, 3, 5, 6, 1, 3, 5, 6, 1, 3, 5, 6}));
+    }
+    // Each unusable entry is named once, with the reason.
+    for (const char* name : {"missing.png", "broken.png", "broken.jpg"}) {
+      const size_t at = said.find(name);
+      ASSERT_NE(at, std::string::npos) << name << "\n" << said;
+      EXPECT_EQ(said.find(name, at + 1), std::string::npos) << name << "\n" << said;
+    }
+  }
+}
+
+TEST_F(RunnerTest, APicturePassWithNothingUsableKeepsThePictureAndTriesAgainLater) {
   Settings(kNoEffects + "ImageSequence=0\n");
   Pictures({"a.png", "b.png"});
-  SaverSetting.PictureList.insert(SaverSetting.PictureList.begin(), dir_.Folder() + "missing.png");
-  WriteBytes(dir_.Folder() + "broken.png", "not a picture");
-  SaverSetting.PictureList.insert(SaverSetting.PictureList.begin() + 1, dir_.Folder() + "broken.png");
   StartShow();
-  RunUntilShown(3);
-  // The first usable entry comes without waiting an interval for each unusable one; later, an
-  // unusable entry keeps the picture shown (a new transition to it) and the next tick moves on.
-  EXPECT_EQ(ShownIndices(), (std::vector<int32_t>{2, 3, 0}));
-  EXPECT_LT(shown_[0].At, 1000u);
+  RunUntilShown(1);
+  for (const std::string& file : SaverSetting.PictureList) std::remove(file.c_str());
+  ::testing::internal::CaptureStderr();
+  RunFor(10000);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(shown_.size(), 1u);  // no transition back to the picture on screen
+  EXPECT_NE(said.find("no picture of the list can be shown"), std::string::npos) << said;
+  EXPECT_TRUE(form_->Runner->PictureTimer.Enabled());
+  Pictures({"a.png", "b.png"});
+  RunUntilShown(2, 4000);
+  EXPECT_EQ(shown_.size(), 2u);
 }
 
 TEST_F(RunnerTest, UnusableEntriesInShuffleAreSkippedUntilOneCanBeShown) {
-  // Random draws may come back to the same unusable entries; the runner keeps drawing until it
-  // has tried every entry, so the one usable picture always comes.
+  // After an unusable draw the runner tries every other entry once, so the one usable picture
+  // always comes at the first tick.
   Settings(kNoEffects + "ImageSequence=1\n");
   Pictures({"a.png"});
   for (int i = 0; i < 19; ++i) SaverSetting.PictureList.push_back(dir_.Folder() + "missing" + std::to_string(i) + ".png");
@@ -191,7 +237,7 @@ TEST_F(RunnerTest, UnusableEntriesInShuffleAreSkippedUntilOneCanBeShown) {
     form_.reset();
     StartShow();
     SetRandomState(seed);
-    RunUntilShown(1, 60000);
+    RunUntilShown(1, 1000);
     EXPECT_EQ(ShownIndices(), std::vector<int32_t>{0});
   }
   // With no usable entry at all the runner stops trying once it has tried them all.

@@ -372,14 +372,14 @@ TEST_F(PicturePreparationTest, LoadPicturePreparesAFileCompletely) {
 
 TEST_F(PicturePreparationTest, WithoutPrepareOnLoadThePictureIsOnlyLoaded) {
   control_.PrepareOnLoad = false;
-  control_.LoadPicture(WritePng("big.png", Bitmap(2000, 1000, kPicture)));
+  EXPECT_TRUE(control_.LoadPicture(WritePng("big.png", Bitmap(2000, 1000, kPicture))));
   EXPECT_EQ(Shown().Width(), 2000);
   EXPECT_FALSE(control_.PreviousPicture);
 }
 
 TEST_F(PicturePreparationTest, AMissingJpegKeepsTheOldPictureAndStillPreparesIt) {
   Give(2048, 1536);
-  control_.LoadPicture(File("not-there.jpg"));
+  EXPECT_FALSE(control_.LoadPicture(File("not-there.jpg")));  // nothing new to show
   EXPECT_EQ(Shown().Width(), 1024);
   EXPECT_EQ(Shown().Height(), 768);
 }
@@ -389,7 +389,9 @@ TEST_F(PicturePreparationTest, AnUnreadableFileLeavesThePictureAsItWas) {
   std::ofstream(File("broken.jpg")) << "not a picture at all";
   for (const std::string name : {"broken.png", "broken.jpg", "not-there.png", "not-there.gif"}) {
     Give(2048, 1536);
-    EXPECT_NO_THROW(control_.LoadPicture(File(name))) << name;
+    std::string failure;
+    EXPECT_FALSE(control_.LoadPicture(File(name), &failure)) << name;
+    EXPECT_FALSE(failure.empty()) << name;
     EXPECT_EQ(Shown().Width(), 2048) << name;
     EXPECT_THROW(LoadPictureFile(control_, control_.Picture(), File(name)), TGraphicError) << name;
   }
