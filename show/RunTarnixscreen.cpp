@@ -184,21 +184,37 @@ void TRunTarnixscreen::ReportOnce(const std::string& entry, const std::string& w
     std::fprintf(stderr, "tarnix: skipping the picture \"%s\": %s\n", entry.c_str(), why.c_str());
 }
 
+std::optional<std::string> TRunTarnixscreen::PictureValue(const char* section, const std::string& key) {
+  if (!SettingsIni) return std::nullopt;
+  // A key cannot hold "=": the builder writes a file name's "=" as "**".
+  for (const std::string& written : {key, ReplaceAll(key, "=", "**")})
+    if (SettingsIni->ValueExists(section, written)) return SettingsIni->ReadString(section, written, "");
+  return std::nullopt;
+}
+
 void TRunTarnixscreen::UpdateCaptionText() {
   ShowControl.CaptionText.clear();
   const TSaverSetting& s = SaverSetting;
   if (s.ForceHide || s.Position == 0 || PreviewMode) return;
-  const std::string key = ExtractFileName(CurrentFile);
-  if (SettingsIni && SettingsIni->ValueExists("captions", key))
-    ShowControl.CaptionText = SettingsIni->ReadString("captions", key, "");
+  if (std::optional<std::string> caption = PictureValue("captions", ExtractFileName(CurrentFile)))
+    ShowControl.CaptionText = *caption;
   else
     ShowControl.CaptionText = FileNameWithoutExt(CurrentFile);
   if (!ShowControl.CaptionText.empty()) ShowControl.Invalidate();
 }
 
 bool TRunTarnixscreen::LoadScrambledPicture(const std::string& File, std::string& Failure) {
+  if (TempImageFile.empty()) {
+    Failure = "a scrambled picture needs the private working folder, which was refused";
+    return false;
+  }
   const std::string plain = TempImageFile + ExtractFileExt(File);
-  UnscrambleToFile(File, plain);
+  try {
+    UnscrambleToFile(File, plain);
+  } catch (const std::exception& error) {
+    Failure = error.what();
+    return false;
+  }
   const bool loaded = ShowControl.LoadPicture(plain, &Failure);
   std::remove(plain.c_str());
   return loaded;
@@ -215,9 +231,8 @@ void TRunTarnixscreen::StartTransition() {
       ShowControl.SetReverse(false);
     } else {
       const std::string key = CaptionKey(CurrentFile);
-      const EffectSet effects = SettingsIni && SettingsIni->ValueExists("effects", key)
-                                    ? ParseEffectSet(SettingsIni->ReadString("effects", key, ""))
-                                    : SaverSetting.UseEffects;
+      const std::optional<std::string> ownEffects = PictureValue("effects", key);
+      const EffectSet effects = ownEffects ? ParseEffectSet(*ownEffects) : SaverSetting.UseEffects;
       // Only numbers 1..172 can be drawn; a set without any of them means no animation.
       bool drawable = false;
       for (int32_t s = 1; s <= kLastStyle && !drawable; ++s) drawable = effects.test(size_t(s));
@@ -226,9 +241,9 @@ void TRunTarnixscreen::StartTransition() {
         do style = Random(kLastStyle) + 1;
         while (!effects.test(size_t(style)));
       }
-      if (SettingsIni && SettingsIni->ValueExists("intervals", key)) {
+      if (const std::optional<std::string> interval = PictureValue("intervals", key)) {
         int32_t seconds = 0;
-        const bool number = TryParseInteger(SettingsIni->ReadString("intervals", key, ""), seconds);
+        const bool number = TryParseInteger(*interval, seconds);
         PictureTimer.SetInterval(SecondsToInterval(number ? seconds : SaverSetting.ImageInterval));
       }
       ShowControl.RandomPosition = SaverSetting.RandomPosition;

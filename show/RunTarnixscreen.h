@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ class TRunTarnixscreen {
   static std::vector<int32_t> OtherEntries(int32_t n, int32_t first);
   bool LoadCurrentFile();
   void ReportOnce(const std::string& entry, const std::string& why);
+  // The value of a picture's line in a per-picture section, its key as written or with "**" for "=".
+  static std::optional<std::string> PictureValue(const char* section, const std::string& key);
   void UpdateCaptionText();
   bool LoadScrambledPicture(const std::string& File, std::string& Failure);
   void StartTransition();

@@ -102,6 +102,7 @@ TEST_F(BuilderTest, FoldersAndOptionsBecomeASaverTheReaderReads) {
                            "--set", "ImageSequence=0", "--caption", "a.bmp=Morning sea",
                            "--caption", "http://example.org/x.jpg=From the web",
                            "--effects", "[best] shot.png=5, 12,40", "--interval", "x**y.gif=9",
+                           "--caption", "x=y.gif=a=b", "--effects", "x=y.gif=7,",
                            P("out/holiday.scr")});
   // Without a terminal only the summary; the text file is no picture and not looked at.
   EXPECT_EQ(log.rfind("wrote " + P("out/holiday.scr") + " (", 0), 0u) << log;
@@ -122,6 +123,9 @@ TEST_F(BuilderTest, FoldersAndOptionsBecomeASaverTheReaderReads) {
   EXPECT_EQ(settings.ReadString("captions", "http://example.org/x.jpg", ""), "From the web");
   EXPECT_EQ(settings.ReadString("effects", "best shot.png", ""), "5,12,40,");
   EXPECT_EQ(settings.ReadInteger("intervals", "x**y.gif", 0), 9);
+  // A name holding "=" is the longest part before an "=" that names a picture.
+  EXPECT_EQ(settings.ReadString("captions", "x**y.gif", ""), "a=b");
+  EXPECT_EQ(settings.ReadString("effects", "x**y.gif", ""), "7,");
 
   EXPECT_EQ(Extracted("[best] shot.png"), Bytes("in/pics/[best] shot.png"));
   EXPECT_EQ(Extracted("a.bmp"), Bytes("in/pics/a.bmp"));
@@ -192,6 +196,7 @@ TEST_F(BuilderTest, RefusalsNameTheProblemAndWriteNothing) {
       {{"-m", P("in/pics"), P("out/s.scr")}, "no music files", true},
       {{"-p", P("in/pics"), P("out/s.zip")}, "must end in .scr", true},
       {{"-p", P("in/pics"), "--caption", "c.jpg=Text", P("out/s.scr")}, "no picture named \"c.jpg\"", true},
+      {{"-p", P("in/pics"), "--caption", "b=jpg=Text", P("out/s.scr")}, "no picture named \"b\"", true},
       {{"-p", P("in/pics"), "--effects", "b.jpg=5,x,", P("out/s.scr")}, "not a style number", true},
       {{"-p", P("in/pics"), "--effects", "b.jpg=173", P("out/s.scr")}, "not a style number", true},
       {{"-p", P("in/pics"), "--interval", "b.jpg=0", P("out/s.scr")}, "not a number of seconds", true},

@@ -40,7 +40,8 @@ Settings:
                              screen unless Caption.Position is set)
       --effects NAME=LIST    the transition styles of one picture, e.g. 5,12,40, (repeatable)
       --interval NAME=SECS   the seconds one picture stays (repeatable)
-                             (a NAME holding "=" is written with "**" in its place)
+                             (NAME may hold "=": the longest part before an "=" that
+                             names a picture is NAME; it is written with "**" for "=")
 
 Desktop:
       --hack-entry           also write, beside OUTPUT (a .scr), the entries that register it as the

@@ -256,31 +256,52 @@ class SaverBuild {
     sizes_.push_back(SizeOf(path));
   }
 
-  // The picture entry that `name` names: its stored name ("=" or "**" alike), its path inside the
-  // folder given, or an entry of the starting settings file's "Pictures" section. Nothing for a
-  // picture that was left out, which is said.
-  std::optional<std::string> PictureKey(const std::string& option, const std::string& name) {
+  // The picture entries that `name` names: its stored name ("=" or "**" alike) or an entry of the
+  // starting settings file's "Pictures" section, else its path inside each folder given.
+  std::vector<std::string> PictureMatches(const std::string& name) const {
     const std::string key = FileNameToKey(KeyToFileName(name));
     for (const std::string& picture : settings_.ReadSection("Pictures"))
-      if (SameText(picture, key)) return picture;
+      if (SameText(picture, key)) return {picture};
     std::vector<std::string> matches;
     for (const FoundPicture& picture : pictures_)
       if (picture.given == name) matches.push_back(picture.key);
+    return matches;
+  }
+
+  bool LeftOut(const std::string& name) const {
+    return std::find(leftOut_.begin(), leftOut_.end(), name) != leftOut_.end() ||
+           std::any_of(leftOut_.begin(), leftOut_.end(), [&](const std::string& path) {
+             return SameText(fs::path(path).filename().string(), KeyToFileName(name));
+           });
+  }
+
+  // The picture entry that `name` names (see PictureMatches). Nothing for a picture that was left
+  // out, which is said.
+  std::optional<std::string> PictureKey(const std::string& option, const std::string& name) {
+    const std::vector<std::string> matches = PictureMatches(name);
     if (matches.size() == 1) return matches.front();
     if (matches.size() > 1) {
       std::string names;
       for (const std::string& match : matches) names += (names.empty() ? "" : ", ") + KeyToFileName(match);
       throw TBuildUsageError(option + ": \"" + name + "\" is a picture of more than one folder given; name it by its stored name: " + names);
     }
-    if (std::find(leftOut_.begin(), leftOut_.end(), name) != leftOut_.end() ||
-        std::any_of(leftOut_.begin(), leftOut_.end(), [&](const std::string& path) {
-          return SameText(fs::path(path).filename().string(), KeyToFileName(name));
-        })) {
+    if (LeftOut(name)) {
       progress_.Clear();
       warnings_ << "tarnix-build: " << option << " \"" << name << "\" not written: that picture was left out" << std::endl;
       return std::nullopt;
     }
     throw TBuildUsageError(option + ": no picture named \"" + name + "\" in this build");
+  }
+
+  // The name and value of an option NAME=VALUE. A name may hold "=" itself, so the longest part
+  // before an "=" that names a picture is the name; else the name ends at the first "=".
+  std::pair<std::string, std::string> NameAndValue(const std::pair<std::string, std::string>& option) const {
+    const std::string whole = option.first + "=" + option.second;
+    for (size_t eq = whole.size(); (eq = whole.rfind('=', eq - 1)) != std::string::npos && eq > option.first.size();) {
+      const std::string name = whole.substr(0, eq);
+      if (!PictureMatches(name).empty() || LeftOut(name)) return {name, whole.substr(eq + 1)};
+    }
+    return option;
   }
 
   void ApplySettings() {
@@ -290,11 +311,13 @@ class SaverBuild {
     }
     for (const SettingAssignment& set : options_.setKeys)
       settings_.WriteString(set.key->section, set.key->name, set.value);
-    for (const auto& [name, text] : options_.captions) {
+    for (const auto& option : options_.captions) {
+      const auto [name, text] = NameAndValue(option);
       CheckIniText(text, "caption");
       if (auto key = PictureKey("--caption", name)) settings_.WriteString("captions", *key, text);
     }
-    for (const auto& [name, list] : options_.effects) {
+    for (const auto& option : options_.effects) {
+      const auto [name, list] = NameAndValue(option);
       std::string normal;
       try {
         normal = NormalizeEffectList(list);
@@ -303,7 +326,8 @@ class SaverBuild {
       }
       if (auto key = PictureKey("--effects", name)) settings_.WriteString("effects", CaptionKey(*key), normal);
     }
-    for (const auto& [name, text] : options_.intervals) {
+    for (const auto& option : options_.intervals) {
+      const auto [name, text] = NameAndValue(option);
       int32_t seconds = 0;
       if (!TryParseInteger(text, seconds) || seconds <= 0)
         throw TBuildUsageError("--interval: \"" + name + "\": \"" + text + "\" is not a number of seconds");
