@@ -86,13 +86,9 @@ bool ResolveMediaPath(std::string& entry) {
 
 void UnscrambleToFile(const std::string& source, const std::string& target) {
   auto bytes = ReadFileBytes(source);
-  if (!bytes) return;
+  if (!bytes) throw TPackageError("cannot read " + source);
   for (char& c : *bytes) c = char(~c);
-  try {
-    WriteTextToFile(*bytes, target);
-  } catch (...) {
-    // The copy is only a help for loading; the caller then finds no file.
-  }
+  WriteNewFile(target, *bytes);
 }
 
 }  // namespace tarnix

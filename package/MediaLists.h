@@ -19,7 +19,8 @@ void ShuffleList(TStringList& list);
 // path to use. True when it can be used.
 bool ResolveMediaPath(std::string& entry);
 
-// Writes the bitwise complement of every byte of `source` to `target`; a failure is ignored.
+// Writes the bitwise complement of every byte of `source` to a new file at `target` (see
+// WriteNewFile). Raises TPackageError when the source cannot be read or the target not written.
 void UnscrambleToFile(const std::string& source, const std::string& target);
 
 }  // namespace tarnix

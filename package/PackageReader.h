@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tarnix {
 
@@ -30,6 +31,11 @@ void OpenPackage();
 // TPackageError when the block runs past the end of the file, cannot be unpacked, or the target lies
 // outside TempFolder.
 void ExtractEmbeddedFile(const std::string& key, const std::string& targetPath, const std::string& destFolder);
+
+// Writes `bytes` to a new file at `path` (mode 0600), first removing whatever is there: a link
+// planted there is removed, never followed. A failure part-way removes the file. Raises
+// TPackageError naming the reason.
+void WriteNewFile(const std::string& path, std::string_view bytes);
 
 // Unpacks every entry of a zip file flat into `destFolder` (empty: TempFolder) under its bare file name,
 // overwriting existing files. Entries whose name is empty, "." or ".." are skipped. Raises TPackageError for

@@ -34,7 +34,7 @@ extern std::string ExeFolder;     // folder of ProgramFile
 extern std::string BuilderFolder; // installation folder of the building tool
 extern std::string SaverBaseName; // program file name without extension
 extern std::string SettingsFilePath;
-extern std::string TempImageFile; // ExeFolder + "tempimagefile"
+extern std::string TempImageFile; // TempFolder + "tempimagefile"; empty without a working folder
 
 // Mouse-move messages the full-screen show still tolerates in its current 3-second period.
 extern int32_t MouseMoveCountdown;

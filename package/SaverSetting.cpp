@@ -72,7 +72,9 @@ void InitPaths() {
   // Without a recorded folder: the shared data of the installation the program belongs to.
   if (BuilderFolder.size() < 3) BuilderFolder = ExeFolder + "../share/tarnix/";
 
-  TempImageFile = ExeFolder + "tempimagefile";
+  // The unscrambled copy of a picture goes to the private working folder, where no one else can
+  // plant a file or a link; none when that folder was refused.
+  TempImageFile = TempFolder.empty() ? "" : TempFolder + "tempimagefile";
   if (!SettingsIni) SettingsIni = std::make_unique<IniDocument>(SettingsFilePath);
 }
 

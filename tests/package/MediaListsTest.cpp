@@ -181,9 +181,17 @@ TEST_F(MediaLists, UnscrambleComplementsEveryByte) {
   UnscrambleToFile(dir_.Folder() + "s.jpg", dir_.Folder() + "t.jpg");
   EXPECT_EQ(ReadBytes(dir_.Path() / "t.jpg"), plain);
 
-  UnscrambleToFile(dir_.Folder() + "missing.jpg", dir_.Folder() + "u.jpg");
+  EXPECT_THROW(UnscrambleToFile(dir_.Folder() + "missing.jpg", dir_.Folder() + "u.jpg"), TPackageError);
   EXPECT_FALSE(FileExists(dir_.Folder() + "u.jpg"));
-  EXPECT_NO_THROW(UnscrambleToFile(dir_.Folder() + "s.jpg", dir_.Folder() + "no/such/folder.jpg"));
+  EXPECT_THROW(UnscrambleToFile(dir_.Folder() + "s.jpg", dir_.Folder() + "no/such/folder.jpg"), TPackageError);
+
+  // A link planted where the copy goes is replaced, not followed: its target stays as it was.
+  WriteBytes(dir_.Path() / "victim", "keep me");
+  std::filesystem::create_symlink(dir_.Path() / "victim", dir_.Path() / "planted.jpg");
+  UnscrambleToFile(dir_.Folder() + "s.jpg", dir_.Folder() + "planted.jpg");
+  EXPECT_EQ(ReadBytes(dir_.Path() / "victim"), "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir_.Path() / "planted.jpg"));
+  EXPECT_EQ(ReadBytes(dir_.Path() / "planted.jpg"), plain);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(Settings, MissingFileGivesEveryDefault) {
   EXPECT_EQ(s.ImageSequence, 1);
   EXPECT_EQ(s.X, 10);
   EXPECT_FALSE(NoExitCondition());
-  EXPECT_EQ(TempImageFile, dir_.Folder() + "bin/tempimagefile");
+  EXPECT_EQ(TempImageFile, dir_.Folder() + "work/tempimagefile");
   EXPECT_EQ(MouseMoveCountdown, 20);
 }
 

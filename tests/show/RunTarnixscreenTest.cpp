@@ -4,6 +4,7 @@
 
 #include "tests/gfx/PixelAccess.h"
 #include "tests/show/ShowFixture.h"
+#include "toolkit/base/FileBytes.h"
 #include "toolkit/base/Random.h"
 
 namespace tarnix::testing {
@@ -100,6 +101,38 @@ TEST_F(RunnerTest, PictureEffectsAndIntervalsOverrideTheSettings) {
   // "soon" is no number: c.png stays the general 3 s, like b.png.
   EXPECT_GE(shown_[3].At - shown_[2].At, 3000u);
   EXPECT_LT(shown_[3].At - shown_[2].At, 4000u);
+}
+
+TEST_F(RunnerTest, LinesOfANameHoldingEqualsAreFoundUnderItsWrittenKey) {
+  // A settings key cannot hold "=": such a name's lines carry "**" in its place.
+  Settings("[Set]\nuseeffects=5,\nImageInterval=3\nImageSequence=0\n[Caption]\nPosition=3\n"
+           "[captions]\na**b.png=Sea\n[effects]\na**b.png=9,\n[intervals]\na**b.png=7\n");
+  Pictures({"a=b.png", "c.png"});
+  StartShow();
+  RunUntilShown(2);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].Caption, "Sea");
+  EXPECT_EQ(shown_[0].Style, 9);
+  EXPECT_GE(shown_[1].At - shown_[0].At, 7000u);
+  EXPECT_EQ(shown_[1].Caption, "c");
+}
+
+TEST_F(RunnerTest, AScrambledPictureIsUnscrambledInTheWorkingFolderNeverThroughALink) {
+  Settings(kNoEffects + "ImageEncrypt=1\nImageSize=2\n");
+  TempImageFile = TempFolder + "tempimagefile";
+  std::string bytes = ReadFileBytes(PictureFile("plain.png", 0x0000FF)).value();
+  for (char& c : bytes) c = char(~c);
+  WriteBytes(dir_.Folder() + "scrambled.png", bytes);
+  SaverSetting.PictureList = {dir_.Folder() + "scrambled.png"};
+  WriteBytes(dir_.Folder() + "victim", "keep me");
+  std::filesystem::create_symlink(dir_.Folder() + "victim", TempImageFile + ".png");
+  StartShow();
+  RunUntilShown(1);
+  ASSERT_EQ(shown_.size(), 1u);
+  const Bitmap& screen = form_->Window().Surface();
+  EXPECT_EQ(PixelAt(screen, screen.Width() / 2, screen.Height() / 2), TColor(0x0000FF));
+  EXPECT_EQ(ReadFileBytes(dir_.Folder() + "victim"), "keep me");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(TempImageFile + ".png")));
 }
 
 TEST_F(RunnerTest, IntervalZeroKeepsThePictureForGood) {
