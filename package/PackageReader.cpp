@@ -5,6 +5,7 @@
 #include "package/RunState.h"
 #include "platform/FileRoutines.h"
 #include "platform/TextRoutines.h"
+#include "toolkit/base/ElfImage.h"
 #include "toolkit/base/ProgramPath.h"
 #include "toolkit/base/TextCase.h"
 #include "toolkit/base/WorkingFolder.h"
@@ -152,10 +153,6 @@ void UnpackEntry(zip_t* zip, zip_uint64_t index, const std::string& target, uint
   ::chmod(target.c_str(), StoredReadOnly(zip, index) ? 0400 : 0600);
 }
 
-void WriteNewFile(const std::string& path, std::string_view bytes) {
-  WriteWholeOrNothing(path, [&](int fd) { WriteAll(fd, bytes.data(), bytes.size(), path); });
-}
-
 // Copies `size` bytes of PackageStream from `first` into a new file at `target`.
 void CopyBlock(int64_t first, uint64_t size, const std::string& target, const std::string& key) {
   WriteWholeOrNothing(target, [&](int fd) {
@@ -202,6 +199,10 @@ std::string SafeFileName(const std::string& name) {
   return bare;
 }
 
+void WriteNewFile(const std::string& path, std::string_view bytes) {
+  WriteWholeOrNothing(path, [&](int fd) { WriteAll(fd, bytes.data(), bytes.size(), path); });
+}
+
 void InitFolders() {
   if (ProgramFile.empty()) ProgramFile = OwnProgramPath();
   TempFolder = PrivateWorkingFolderPath();
@@ -230,8 +231,12 @@ void OpenPackage() {
   const std::string packageMarker = PackageMarker();
   const size_t marker = PackageStream ? window.find(packageMarker) : std::string::npos;
   if (marker == std::string::npos) {
+    // A runtime is its program image alone; more bytes without a trailer are a package cut short
+    // (a bad copy), which must not pass for a runtime without one.
+    const std::optional<uint64_t> image = ElfImageEnd(PackageStream);
     PackageStream.close();
     PackageStream.clear();
+    if (image && *image != uint64_t(size)) throw TPackageError("damaged saver file: its package is missing or cut short");
     return;
   }
   PackagePresent = true;

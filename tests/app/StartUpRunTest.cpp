@@ -202,6 +202,27 @@ TEST_F(StartUpRunTest, DamagedSettingsArchiveIsReportedOnStandardError) {
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
 }
 
+// A copy that lost the end of its package (its trailer) is no runtime without a package: every
+// mode says it is damaged and ends with code 1, before any window or file.
+TEST_F(StartUpRunTest, ASaverCutShortIsDamagedInEveryMode) {
+  const std::string whole = ReadFileBytes(MakeSaver("whole.scr")).value();
+  const std::string saver = (root_ / "out" / "cut.scr").string();
+  // Cut inside the embedded files (one of them 3000 bytes stored raw), before the trailer.
+  WriteFileAtomically(saver, whole.substr(0, fs::file_size(TARNIX_RUNTIME) + 1000));
+  fs::permissions(saver, fs::perms::owner_all);
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"/s"}, {"/c"}, {}, {"/p", "1234"}, {"/a", "1234"}, {"-root"},
+                                             {"--render", (root_ / "out" / "frames").string(), "--seconds", "1"}}) {
+    SCOPED_TRACE(arguments.empty() ? "no argument" : arguments[0]);
+    ChildResult result = Run(saver, arguments);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tarnix: damaged saver file: its package is missing or cut short\n");
+    EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+  }
+  EXPECT_FALSE(fs::exists(root_ / "out" / "frames"));
+}
+
 TEST_F(StartUpRunTest, FailingResourceExtractionIsReported) {
   IniDocument settings;
   settings.LoadFromText("[Pictures]\n(Resource) broken.txt=1\n");

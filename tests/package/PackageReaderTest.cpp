@@ -70,6 +70,41 @@ TEST_F(PackageReader, NoPackageWhenTheMarkerIsMissingOrStraddlesTheWindow) {
   EXPECT_TRUE(std::filesystem::is_empty(Work()) || !FileExists(Work("Setting.ini")));
 }
 
+TEST_F(PackageReader, AProgramImageWithATailButNoTrailerIsADamagedSaver) {
+  // This test program stands for the runtime: its ELF headers tell where its image ends.
+  const std::string image = ReadBytes("/proc/self/exe");
+  struct Case {
+    std::string bytes;
+    bool damaged;
+  };
+  const Case cases[] = {{image, false},
+                        {image + std::string(5000, 'b'), true},                  // blocks, trailer lost
+                        {image.substr(0, image.size() - 100), true},             // cut inside the image
+                        {std::string(5000, 'P') + std::string(300, 'b'), false}};  // no ELF file: no verdict
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.size());
+    WriteBytes(ProgramFile, c.bytes);
+    if (c.damaged) {
+      try {
+        OpenPackage();
+        ADD_FAILURE() << "no error";
+      } catch (const TPackageError& error) {
+        EXPECT_STREQ(error.what(), "damaged saver file: its package is missing or cut short");
+      }
+    } else {
+      EXPECT_NO_THROW(OpenPackage());
+    }
+    EXPECT_FALSE(PackagePresent);
+    EXPECT_FALSE(PackageStream.is_open());
+  }
+  SaverBytes saver(0);
+  saver.Append(image);
+  saver.AddTrailer("Setting.ini", MakeZip({{"Setting.ini", kSettings}}));
+  WriteProgram(saver);
+  OpenPackage();
+  EXPECT_TRUE(PackagePresent);
+}
+
 TEST_F(PackageReader, TrailerFillingExactlyTheWholeWindowIsFound) {
   // A stored entry makes the archive grow byte for byte with its content: size it so that the trailer
   // starts exactly PackageWindowSize bytes before the end.
