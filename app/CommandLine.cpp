@@ -64,8 +64,8 @@ void ParseCommandLine(const std::string& programPath, const std::vector<std::str
     }
   } else {
     RunMode = 3;
-    // The desktop offers no foreground-window query to a client of ours; the show activates
-    // nothing afterwards.
+    // The foreground window needs the display, so the show records it once the display is open
+    // (and only for the screen-saver show, not for a stand-alone one).
     KeptForegroundWindow = 0;
   }
 }

@@ -27,8 +27,10 @@ class MusicShutDown {
 };
 
 void RunFullscreenShow(Display& display, EventLoop& loop) {
-  // The window that has the focus now gets it back when the show ends.
-  if (RunMode == 3) KeptForegroundWindow = uint32_t(display.ForegroundWindow());
+  // The window that has the focus now gets it back when a screen-saver show ends; a stand-alone
+  // show is an ordinary program and leaves the focus to the desktop.
+  const bool screenSaver = RunMode == 3 && !RunAsExe;
+  if (screenSaver) KeptForegroundWindow = uint32_t(display.ForegroundWindow());
   {
     TFullscreenForm form(display);
     form.OnClosed = [&loop] { loop.Quit(); };
@@ -37,7 +39,7 @@ void RunFullscreenShow(Display& display, EventLoop& loop) {
     form.FormShow();
     loop.Run();
   }
-  if (RunMode == 3 && KeptForegroundWindow != 0) display.ActivateWindow(KeptForegroundWindow);
+  if (screenSaver && KeptForegroundWindow != 0) display.ActivateWindow(KeptForegroundWindow);
 }
 
 template <class Form>

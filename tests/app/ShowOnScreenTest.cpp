@@ -2,6 +2,8 @@
 // ends on a key, and draws its preview inside a foreign window; each run, also one ended by a
 // signal, leaves no file behind.
 #include "tests/app/ShowOnScreenFixture.h"
+// After the fixture, which includes the X headers after the test framework.
+#include <X11/Xatom.h>
 #include "toolkit/gfx/Bitmap.h"
 #include "toolkit/gfx/Codecs.h"
 
@@ -19,6 +21,31 @@ TEST_F(ShowOnScreenTest, FullScreenShowEndsOnAKeyAndLeavesNothing) {
   ChildResult result = WaitEnd(pid);
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+}
+
+TEST_F(ShowOnScreenTest, OnlyTheScreenSaverShowGivesTheFocusBackToTheEarlierWindow) {
+  // No window manager runs: the saver reads the active window from the root and, to give the
+  // focus back, sets it itself.
+  for (const auto& [name, givesBack] : {std::pair{"picture.scr", true}, {"picture.exe", false}}) {
+    SCOPED_TRACE(name);
+    const std::string saver = BuildSaver({}, {Bitmap(200, 100, kRed)}, name);
+    const Window earlier = Host();
+    const Atom active = XInternAtom(x_, "_NET_ACTIVE_WINDOW", False);
+    XChangeProperty(x_, DefaultRootWindow(x_), active, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&earlier), 1);
+    XSetInputFocus(x_, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(x_, False);
+    const int pid = Start(saver, {"/s"});
+    ASSERT_TRUE(WaitForColour(DefaultRootWindow(x_), 320, 240, kRed)) << Stop(pid);
+    SendInput("key a");
+    EXPECT_EQ(WaitEnd(pid).exitCode, 0);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x_, &focus, &revert);
+    EXPECT_EQ(focus == earlier, givesBack) << focus;
+    XDestroyWindow(x_, earlier);
+    XSync(x_, False);
+  }
 }
 
 TEST_F(ShowOnScreenTest, PreviewDrawsInsideAForeignWindowThatTakesButtonPresses) {
