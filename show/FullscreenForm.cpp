@@ -28,7 +28,7 @@ bool Contains(const Rect& outer, const Rect& inner) {
 }  // namespace
 
 TFullscreenForm::TFullscreenForm(Display& display)
-    : TForm(display.CreateTopWindow({display.Monitors().front(), true, {}})),
+    : TForm(display.CreateTopWindow({display.Monitors().front(), true, {}, true})),
       MouseTimer(Loop(), [this] { MouseTimerTimer(); }, 3000),
       display_(display) {
   Randomize();
@@ -142,7 +142,9 @@ void TFullscreenForm::CreateCoverWindows() {
   const std::vector<Rect> monitors = display_.Monitors();
   if (monitors.empty() || !CoverWindows.empty()) return;
   for (const Rect& m : monitors) {
-    if (m == Window().Bounds()) continue;
+    // The main window's own monitor, and any monitor wholly inside it (a clone of it, or a
+    // smaller output showing part of it), already shows the show itself.
+    if (Contains(Window().Bounds(), m)) continue;
     auto cover = std::make_unique<TMultiScreenForm>(display_, m);
     cover->Window().Show();
     SetTopMost(cover->Window(), true);

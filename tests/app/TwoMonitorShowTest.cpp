@@ -86,5 +86,25 @@ TEST_F(TwoMonitorShowTest, SpanWindowShowsOnePictureAcrossBothMonitorsAndAKeyEnd
   RunUntil("0", probes, "key Escape", "span.png");
 }
 
+// A cloned output, as X11 lists it: a second monitor of 640x360 at the top-left corner of the
+// 1280x720 one. It shows part of the show itself: no cover window over it with a shrunken copy
+// (which would put red at (320, 30) and blue at (600, 180)), and a span as wide as the screen.
+class ClonedMonitorShowTest : public TwoMonitorShowTest {
+ protected:
+  std::string StartServer() override {
+    return DummyXorgServer::TryStart({{1280, 720}, {640, 360, 0, 0}}, server_);
+  }
+};
+
+TEST_F(ClonedMonitorShowTest, TheCloneShowsTheShowItselfMirroredOrSpanned) {
+  // The picture at 1280x640 from y 40, red left of x 640 and blue right of it.
+  const std::vector<Probe> probes = {{320, 30, kBlack}, {600, 180, kRed}, {100, 400, kRed},
+                                     {1000, 400, kBlue}, {640, 700, kBlack}};
+  for (const char* sameMonitor : {"1", "0"}) {
+    SCOPED_TRACE(sameMonitor);
+    RunUntil(sameMonitor, probes, "key a", std::string("clone-") + sameMonitor + ".png");
+  }
+}
+
 }  // namespace
 }  // namespace tarnix

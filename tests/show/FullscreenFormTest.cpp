@@ -168,5 +168,23 @@ TEST_F(TwoMonitorTest, SpanCoversBothMonitorsAtThePrimaryHeight) {
   EXPECT_TRUE(CoverWindows.empty());
 }
 
+// X11 lists a cloned output as a monitor of its own: one inside the main monitor (a clone showing
+// its top-left part) gets no cover, and spans only as wide as all monitors reach together.
+class ClonedMonitorTest : public ShowTest {
+ protected:
+  ClonedMonitorTest() : ShowTest({{0, 0, 320, 240}, {0, 0, 160, 120}, {320, 0, 480, 120}}) {}
+};
+
+TEST_F(ClonedMonitorTest, AMonitorInsideTheMainOneGetsNoCoverAndAddsNoWidth) {
+  Settings("[Set]\nImageSameMonitor=1\n");
+  StartShow();
+  ASSERT_EQ(CoverWindows.size(), 1u);
+  EXPECT_EQ(CoverWindows[0]->Window().Bounds(), (Rect{320, 0, 480, 120}));
+  form_.reset();
+  Settings("[Set]\nImageSameMonitor=0\n");
+  EXPECT_EQ(StartShow().Window().Bounds(), (Rect{0, 0, 480, 240}));
+  EXPECT_TRUE(CoverWindows.empty());
+}
+
 }  // namespace
 }  // namespace tarnix::testing
