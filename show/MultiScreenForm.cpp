@@ -11,7 +11,7 @@ TFullscreenForm* MirrorSource = nullptr;
 std::vector<std::unique_ptr<TMultiScreenForm>> CoverWindows;
 
 TMultiScreenForm::TMultiScreenForm(Display& display, const Rect& monitor)
-    : TForm(display.CreateTopWindow({monitor, true, {}})), Timer1(Loop(), [this] { Timer1Timer(); }, 25) {
+    : TForm(display.CreateTopWindow({monitor, true, {}, true})), Timer1(Loop(), [this] { Timer1Timer(); }, 25) {
   Window().SetOnPaint([this](Bitmap& surface, const Rect&) {
     // The copy covers the whole window; black only while there is nothing to copy.
     const Bitmap* source = MirrorSource ? &MirrorSource->Window().Surface() : nullptr;

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 // After the test framework, whose names the X headers' macros (None) would replace.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -98,6 +100,33 @@ class ShowOnScreenFixture : public ::testing::Test {
     return RGB(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p));
   }
   TColor ScreenPixel(int x, int y) { return PixelOf(DefaultRootWindow(x_), x, y); }
+  // The mapped top-level windows: how many, and how many hold _NET_WM_STATE_SKIP_TASKBAR.
+  std::pair<int, int> ShownWindowsOffTheTaskbar() {
+    const Atom state = XInternAtom(x_, "_NET_WM_STATE", False);
+    const Atom skip = XInternAtom(x_, "_NET_WM_STATE_SKIP_TASKBAR", False);
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    std::pair<int, int> shown{0, 0};
+    if (!XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count)) return shown;
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(x_, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+      ++shown.first;
+      Atom type = 0;
+      int format = 0;
+      unsigned long n = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(x_, children[i], state, 0, 64, False, XA_ATOM, &type, &format, &n, &after, &data) ==
+              Success &&
+          data) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        if (std::find(atoms, atoms + n, skip) != atoms + n) ++shown.second;
+        XFree(data);
+      }
+    }
+    if (children) XFree(children);
+    return shown;
+  }
   // Polls the screen until the pixel shows `colour` (the saver runs in real time here).
   bool WaitForColour(Window window, int x, int y, TColor colour) {
     for (int i = 0; i < 200; ++i) {

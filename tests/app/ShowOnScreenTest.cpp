@@ -2,8 +2,6 @@
 // ends on a key, and draws its preview inside a foreign window; each run, also one ended by a
 // signal, leaves no file behind.
 #include "tests/app/ShowOnScreenFixture.h"
-// After the fixture, which includes the X headers after the test framework.
-#include <X11/Xatom.h>
 #include "toolkit/gfx/Bitmap.h"
 #include "toolkit/gfx/Codecs.h"
 

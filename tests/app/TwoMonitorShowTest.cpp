@@ -49,6 +49,10 @@ class TwoMonitorShowTest : public ShowOnScreenFixture {
     ASSERT_TRUE(WaitForPicture(probes, false)) << "the picture never came on both monitors; " << Seen(probes)
                                                << "; " << Stop(pid);
     SaveScreenshot(screenshot);
+    // The show and its cover windows stay off taskbars.
+    const auto [shown, offTaskbar] = ShownWindowsOffTheTaskbar();
+    EXPECT_GE(shown, 1);
+    EXPECT_EQ(offTaskbar, shown);
     // The picture changes on both monitors: a cover window's copy is live.
     EXPECT_TRUE(WaitForPicture(probes, true)) << Seen(probes);
     SendInput(end);

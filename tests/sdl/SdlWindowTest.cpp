@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -78,6 +79,24 @@ TEST_F(SdlWindowTest, WindowsOfAMonitorsSizeAndOfTheSpanCoverTheScreen) {
     ASSERT_TRUE(PumpUntil([&] { return w->Bounds() == smaller; }));
     EXPECT_EQ(w->ClientWidth(), 200);
   }
+}
+
+TEST_F(SdlWindowTest, AWindowOffTheTaskbarSaysSoFromBeforeItsFirstMap) {
+  auto has = [&](TopWindow& w) {
+    const std::vector<std::string> states = x->WindowStates(w.NativeId());
+    return std::find(states.begin(), states.end(), "_NET_WM_STATE_SKIP_TASKBAR") != states.end();
+  };
+  auto off = display->CreateTopWindow({{0, 0, 100, 100}, true, "", true});
+  auto plain = display->CreateTopWindow({{0, 0, 100, 100}, true, ""});
+  EXPECT_TRUE(has(*off));
+  EXPECT_FALSE(has(*plain));
+  // Neither showing it nor moving it in and out of the topmost band drops the state.
+  off->SetTopMost(true);
+  off->Show();
+  off->SetTopMost(false);
+  off->SetTopMost(true);
+  x->Flush();
+  EXPECT_TRUE(has(*off));
 }
 
 TEST_F(SdlWindowTest, CloseRequestsAndExposuresReachTheWindow) {

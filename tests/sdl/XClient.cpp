@@ -107,6 +107,26 @@ uint64_t XClient::FocusWindow() {
   return focus;
 }
 
+std::vector<std::string> XClient::WindowStates(uint64_t id) {
+  ::Display* d = D(d_);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<std::string> names;
+  if (XGetWindowProperty(d, id, XInternAtom(d, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format,
+                         &count, &after, &data) != Success)
+    return names;
+  const auto* atoms = reinterpret_cast<const Atom*>(data);
+  for (unsigned long i = 0; format == 32 && i < count; ++i) {
+    char* name = XGetAtomName(d, atoms[i]);
+    names.push_back(name ? name : "");
+    if (name) XFree(name);
+  }
+  if (data) XFree(data);
+  return names;
+}
+
 bool XClient::Key(const char* keysym, bool down) {
   ::Display* d = D(d_);
   const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(keysym));

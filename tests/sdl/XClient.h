@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "toolkit/base/Geometry.h"
 
@@ -35,6 +36,8 @@ class XClient {
   // The window of the next _NET_ACTIVE_WINDOW request and its source indication; 0 when none came.
   uint64_t NextActivationRequest(long& source);
   uint64_t FocusWindow();
+  // The names of the atoms in the window's _NET_WM_STATE.
+  std::vector<std::string> WindowStates(uint64_t id);
 
   // Input as a device would send it (XTest). Key is false when the keyboard has no such key.
   bool Key(const char* keysym, bool down);

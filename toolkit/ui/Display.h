@@ -17,6 +17,9 @@ struct WindowOptions {
   Rect Bounds{};
   bool Borderless = true;
   std::string Caption;
+  // Kept out of taskbars and pagers (_NET_WM_STATE_SKIP_TASKBAR), from before the window is first
+  // mapped, so that it holds whether a window manager runs then or later.
+  bool SkipTaskbar = false;
 };
 
 // A top-level window of a Display: a Window that also has a place on the screen, a stacking band

@@ -87,7 +87,9 @@ class SdlDisplay final : public Display, public EventSource {
 
   std::unique_ptr<TopWindow> CreateTopWindow(const WindowOptions& options) override {
     const Rect& b = options.Bounds;
-    const uint32_t flags = SDL_WINDOW_HIDDEN | (options.Borderless ? SDL_WINDOW_BORDERLESS : 0);
+    // SDL writes the skip-taskbar state into _NET_WM_STATE as it creates the window.
+    const uint32_t flags = SDL_WINDOW_HIDDEN | (options.Borderless ? SDL_WINDOW_BORDERLESS : 0) |
+                           (options.SkipTaskbar ? SDL_WINDOW_SKIP_TASKBAR : 0);
     SDL_Window* window = SDL_CreateWindow(options.Caption.c_str(), b.Left, b.Top, std::max(RectWidth(b), 1),
                                           std::max(RectHeight(b), 1), flags);
     if (!window) throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
