@@ -54,8 +54,8 @@ std::vector<int32_t> Draws(uint32_t seed, size_t count) {
 // Dissolve visits the rows from the bottom up, each from the left, at every vector level.
 TEST(PixelStyles, DissolveRevealsThePixelsWhoseNumberIsBelowTheProgress) {
   const SimdLevel level = CurrentSimdLevel();
-  for (SimdLevel use : {level, SimdLevel::Scalar}) {
-    ASSERT_TRUE(UseSimdLevel(use));
+  for (SimdLevel use : {SimdLevel::Avx512, SimdLevel::Avx2, SimdLevel::Scalar}) {
+    if (!UseSimdLevel(use)) continue;
     for (auto [w, h] : {std::pair{64, 48}, std::pair{61, 20}}) {
       const EffectPictures pics(w, h);
       const std::vector<int32_t> numbers = Draws(PictureSeed(pics.New), size_t(w * h));
@@ -75,14 +75,19 @@ TEST(PixelStyles, DissolveKeepsTheSequenceWhereADrawIsRejected) {
   SetRandomState(0);
   for (int i = 0; i < 64; ++i) Random(100);
   const uint32_t after = RandomState();
-  Bitmap dst(64, 1, RGB(1, 2, 3));
-  const Bitmap src(64, 1, RGB(200, 100, 50));
-  SetRandomState(0);
-  RandomDraws draws;
-  CopyPixelsBelow(draws, dst.Row(0), src.Row(0), 64, 50);
-  EXPECT_EQ(draws.State(), after);
-  for (int32_t x = 0; x < 64; ++x)
-    EXPECT_EQ(PixelAt(dst, x, 0), numbers[size_t(x)] < 50 ? RGB(200, 100, 50) : RGB(1, 2, 3)) << x;
+  const SimdLevel level = CurrentSimdLevel();
+  for (SimdLevel use : {SimdLevel::Avx512, SimdLevel::Avx2, SimdLevel::Scalar}) {
+    if (!UseSimdLevel(use)) continue;
+    Bitmap dst(64, 1, RGB(1, 2, 3));
+    const Bitmap src(64, 1, RGB(200, 100, 50));
+    SetRandomState(0);
+    RandomDraws draws;
+    CopyPixelsBelow(draws, dst.Row(0), src.Row(0), 64, 50);
+    EXPECT_EQ(draws.State(), after) << int(use);
+    for (int32_t x = 0; x < 64; ++x)
+      EXPECT_EQ(PixelAt(dst, x, 0), numbers[size_t(x)] < 50 ? RGB(200, 100, 50) : RGB(1, 2, 3)) << x << " " << int(use);
+  }
+  UseSimdLevel(level);
 }
 
 TEST(PixelStyles, RandomBarsCopyWholeRowsAndColumns) {
