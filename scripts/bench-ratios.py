@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints every benchmark figure of a tarnix-bench run as a ratio of the memcpy of the same frame size,
-then the transition styles against their budgets: at 1920x1080 each style's tier, at 3840x2160 the
-60-frames-per-second budget every style shares.
+then the transition styles against their budgets: each style's tier at both sizes, and at 3840x2160
+also the 60-frames-per-second budget every style shares.
 
 Usage: tarnix-bench --benchmark_filter='^(memcpy|style|style-compose)/' --benchmark_format=json \
            | scripts/bench-ratios.py
@@ -77,13 +77,16 @@ def print_styles(figures, memcpy):
     print()
     print(f"memcpy: {hd} {memcpy.get(hd, float('nan')):.4f} ms, {uhd} {memcpy.get(uhd, float('nan')):.4f} ms")
     print(f"{'style':>5} {'tier':>4}  {'HD full':>7} {'compose':>7}  {'4K full':>7} {'compose':>7}  over")
-    over_hd, over_uhd = [], []
+    over_hd, over_uhd_tier, over_uhd = [], [], []
     for s in styles:
         flags = []
         full_hd, full_uhd = ratio.get(("style", s, hd)), ratio.get(("style", s, uhd))
         if full_hd is not None and full_hd > tiers[s]:
             flags.append(f"{hd} over {tiers[s]}x")
             over_hd.append(s)
+        if full_uhd is not None and full_uhd > tiers[s]:
+            flags.append(f"{uhd} over {tiers[s]}x")
+            over_uhd_tier.append(s)
         if full_uhd is not None and full_uhd > UHD_BUDGET:
             flags.append(f"{uhd} over {UHD_BUDGET}x")
             over_uhd.append(s)
@@ -91,6 +94,7 @@ def print_styles(figures, memcpy):
               f"{cell(('style', s, uhd))} {cell(('style-compose', s, uhd))}  {', '.join(flags)}")
     print()
     print(f"over their tier at {hd} ({len(over_hd)}): {' '.join(map(str, over_hd)) or 'none'}")
+    print(f"over their tier at {uhd} ({len(over_uhd_tier)}): {' '.join(map(str, over_uhd_tier)) or 'none'}")
     print(f"over {UHD_BUDGET}x at {uhd} ({len(over_uhd)}): {' '.join(map(str, over_uhd)) or 'none'}")
 
 
