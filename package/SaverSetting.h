@@ -46,6 +46,7 @@ struct TSaverSetting {
   bool FontItalic = false;
   bool FontUnderline = false;
   bool FontStrikeout = false;
+  bool CaptionOutline = false;  // a thin edge around the caption's letters
   bool MouseMove = false;
   bool MousePress = true;
   bool KeyboardPress = true;

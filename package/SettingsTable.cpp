@@ -52,6 +52,8 @@ const SettingKey kKeys[] = {
     {"Caption", "FontItalic", &S::FontItalic, "italic captions"},
     {"Caption", "FontUnderline", &S::FontUnderline, "underlined captions"},
     {"Caption", "FontStrikeout", &S::FontStrikeout, "struck-out captions"},
+    {"Caption", "CaptionOutline", &S::CaptionOutline,
+     "edge the caption's letters with a thin dark line (a light one around dark letters)"},
     {"Set", "MouseMove", &S::MouseMove, "end the show when the mouse moves"},
     {"Set", "MousePress", &S::MousePress, "end the show on a mouse button"},
     {"Set", "KeyboardPress", &S::KeyboardPress, "end the show on a key"},

@@ -83,6 +83,7 @@ void TRunTarnixscreen::ApplySettings() {
   font.Italic = s.FontItalic;
   font.Underline = s.FontUnderline;
   font.StrikeOut = s.FontStrikeout;
+  font.Outline = s.CaptionOutline;
 
   ShowControl.BackdropMode = 0;
   std::string backdrop = s.Back_Image_Filename;

@@ -100,6 +100,73 @@ TEST(Text, ItalicSlantsTheGlyphs) {
   EXPECT_GT(RectWidth(Inked(italic)), RectWidth(Inked(upright)));
 }
 
+// Bitmaps of the same size differ somewhere.
+bool Differ(const Bitmap& a, const Bitmap& b) {
+  for (int32_t y = 0; y < a.Height(); ++y)
+    if (std::memcmp(a.Row(y), b.Row(y), size_t(a.Width()) * 3) != 0) return true;
+  return false;
+}
+
+// Characters the chosen font lacks come from another installed font: two Chinese characters in a
+// Latin family draw as two different glyphs, not as the same empty box.
+TEST(Text, CharactersTheFontLacksComeFromAnotherFont) {
+  const Font font{"DejaVu Sans", 20, kInk};
+  Bitmap sea(60, 50, kBack), mountain(60, 50, kBack);
+  TextOut(sea, 5, 5, "\xE6\xB5\xB7", font);       // U+6D77
+  TextOut(mountain, 5, 5, "\xE5\xB1\xB1", font);  // U+5C71
+  ASSERT_FALSE(IsRectEmpty(Inked(sea)));
+  EXPECT_TRUE(Differ(sea, mountain));
+  // A Japanese kana too, and as wide as a square character should be.
+  const TextSize kana = TextExtent(font, "\xE3\x81\x82");  // U+3042
+  EXPECT_GE(kana.cx, 20 * 96 / 72 - 4);
+}
+
+// Arabic is shaped: lam followed by alef becomes one ligature, narrower than the two letters
+// drawn apart.
+TEST(Text, ComplexScriptsAreShaped) {
+  const Font font{"DejaVu Sans", 20, kInk};
+  const std::string lam = "\xD9\x84", alef = "\xD8\xA7";
+  EXPECT_LT(TextExtent(font, lam + alef).cx, TextExtent(font, lam).cx + TextExtent(font, alef).cx);
+}
+
+// The outline is a dark edge around light letters, and a light one around dark letters; the
+// letters themselves keep their colour.
+TEST(Text, OutlineEdgesTheLettersWithAContrastingColour) {
+  const TColor grey = RGB(128, 128, 128);
+  for (const TColor ink : {RGB(255, 255, 255), RGB(0, 0, 40)}) {
+    Font font{"DejaVu Sans", 14, ink};
+    Bitmap plain(120, 40, grey), edged(120, 40, grey);
+    TextOut(plain, 10, 10, "Sea", font);
+    font.Outline = true;
+    TextOut(edged, 10, 10, "Sea", font);
+    const TColor edge = ink == RGB(255, 255, 255) ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    int edges = 0, inks = 0, plainInks = 0;
+    for (int32_t y = 0; y < edged.Height(); ++y)
+      for (int32_t x = 0; x < edged.Width(); ++x) {
+        edges += PixelAt(plain, x, y) == grey && PixelAt(edged, x, y) == edge;
+        inks += PixelAt(edged, x, y) == ink;
+        plainInks += PixelAt(plain, x, y) == ink;
+      }
+    EXPECT_GT(edges, 10);
+    EXPECT_NEAR(inks, plainInks, plainInks / 10);  // covered pixels keep the letters' colour
+    EXPECT_EQ(PixelAt(edged, 2, 2), grey);  // far from the letters nothing changes
+    if (const char* dir = std::getenv("TARNIX_TEXT_PNG")) SavePng(edged, std::string(dir) + "-outline.png");
+  }
+}
+
+// Points are pixels at the screen's resolution: twice the dots per inch, twice the size.
+TEST(Text, SizesFollowTheScreensResolution) {
+  const Font font{"DejaVu Sans", 12, kInk};
+  ASSERT_EQ(TextResolution(), 96);
+  const TextSize at96 = TextExtent(font, "Harbour");
+  SetTextResolution(192);
+  const TextSize at192 = TextExtent(font, "Harbour");
+  SetTextResolution(96);
+  EXPECT_NEAR(at192.cx, 2 * at96.cx, 4);
+  EXPECT_NEAR(at192.cy, 2 * at96.cy, 3);
+  EXPECT_EQ(TextExtent(font, "Harbour").cx, at96.cx);
+}
+
 // A caption written by a Windows program (Windows-1252) shows the same letters as its UTF-8 form.
 TEST(Text, TextThatIsNotUtf8IsShownAsWindows1252) {
   const Font font{"DejaVu Sans", 20, kInk};

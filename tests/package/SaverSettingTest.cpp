@@ -50,6 +50,7 @@ TEST_F(Settings, MissingFileGivesEveryDefault) {
   EXPECT_EQ(s.ImageInterval, 3);
   EXPECT_TRUE(s.PlayMusic && s.LoopMusic && s.MousePress && s.KeyboardPress && s.Back_Mode_UseColor);
   EXPECT_EQ(s.FontName, "MS Sans Serif");
+  EXPECT_FALSE(s.CaptionOutline);
   EXPECT_EQ(s.FontColor, 16777215u);
   EXPECT_EQ(s.ScrName, "Screensaver Setting");
   EXPECT_EQ(s.Build_BannerImage, "tarnixbanner.jpg");
@@ -63,8 +64,9 @@ TEST_F(Settings, MissingFileGivesEveryDefault) {
 TEST_F(Settings, ValuesAreReadByTheKeyRules) {
   Load("[set]\nimageinterval=abc\nImageSize=258\nBackgroundColor=0x0000FF00\nuseeffects=1,200,x,3,\n"
        "MouseMove=1\nMousePress=0\nKeyboardPress=0\nPlayMusic=\nScrName= My Saver \nMediaPlayerMp3=1\n"
-       "[Caption]\nFontColor=$FF\nPosition=5\nForceHide=7\n");
+       "[Caption]\nFontColor=$FF\nPosition=5\nForceHide=7\nCaptionOutline=1\n");
   const TSaverSetting& s = SaverSetting;
+  EXPECT_TRUE(s.CaptionOutline);
   EXPECT_EQ(s.ImageInterval, 3);
   EXPECT_EQ(s.ImageSize, 2);  // low 8 bits
   EXPECT_EQ(s.BackgroundColor, 0xFF00u);

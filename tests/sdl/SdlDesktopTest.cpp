@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include "tests/sdl/SdlFixture.h"
+#include "toolkit/gfx/Text.h"
 
 namespace tarnix {
 namespace {
@@ -19,6 +20,22 @@ TEST_F(SdlDesktopTest, CursorIsShownWhileTheCountIsNotNegative) {
     EXPECT_EQ(display->ShowCursor(s.Show), s.Count);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), s.Visible) << s.Count;
   }
+}
+
+// Points become pixels at the desktop's resolution, "Xft.dpi", when it sets one.
+TEST_F(SdlDesktopTest, TextTakesTheDesktopsResolution) {
+  const int32_t screen = TextResolution();
+  EXPECT_GE(screen, 72);
+  EXPECT_LE(screen, 300);
+  x->SetResources("Xft.antialias:\t1\nXft.dpi:\t192\n");
+  display.reset();
+  display = OpenSdlDisplay(loop);
+  EXPECT_EQ(TextResolution(), 192);
+  x->SetResources("");
+  display.reset();
+  display = OpenSdlDisplay(loop);
+  EXPECT_EQ(TextResolution(), screen);
+  SetTextResolution(96);
 }
 
 TEST_F(SdlDesktopTest, TheSaverFlagHoldsOffTheDesktopsOwnSaver) {

@@ -23,6 +23,12 @@ uint64_t XClient::Root() const { return DefaultRootWindow(D(d_)); }
 
 void XClient::Flush() { XSync(D(d_), False); }
 
+void XClient::SetResources(const std::string& text) {
+  XChangeProperty(D(d_), Root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+  Flush();
+}
+
 TColor XClient::Pixel(int32_t x, int32_t y) {
   XImage* image = XGetImage(D(d_), Root(), x, y, 1, 1, AllPlanes, ZPixmap);
   if (!image) return 0xFFFFFFFF;

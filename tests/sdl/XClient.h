@@ -17,6 +17,8 @@ class XClient {
 
   uint64_t Root() const;
   void Flush();
+  // The root window's X resources, as xrdb sets them (a desktop's "Xft.dpi", say).
+  void SetResources(const std::string& text);
   // The colour of a screen pixel, as 0x00BBGGRR.
   TColor Pixel(int32_t x, int32_t y);
 

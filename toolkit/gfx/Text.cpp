@@ -1,201 +1,192 @@
 #include "toolkit/gfx/Text.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SYNTHESIS_H
-#include FT_TRUETYPE_TABLES_H
+#include <pango/pangoft2.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdlib>
-#include <map>
 #include <mutex>
 #include <stdexcept>
-#include <tuple>
+#include <vector>
 
 #include "toolkit/base/TextEncoding.h"
-#include "toolkit/gfx/Canvas.h"
 #include "toolkit/gfx/ClipSpans.h"
 
 namespace tarnix {
 
 namespace {
 
-constexpr int kDpi = 96;
+std::atomic<int32_t> g_dpi{96};
 
-struct Face {
-  FT_Face face = nullptr;
-  bool embolden = false;  // the matched face is not bold: thicken the outlines
-  bool oblique = false;   // the matched face is upright: slant the outlines
-};
-
-// Faces found through fontconfig, kept for the life of the process. FreeType faces are not
-// thread-safe, so every use happens under the one lock.
-class FontCache {
+// One Pango context over fontconfig and FreeType for the life of the process: Pango finds the
+// faces, falls back to other fonts for characters a face lacks, and shapes the text (HarfBuzz).
+// Pango objects are not thread-safe, so every use happens under the one lock.
+class TextEngine {
  public:
-  static FontCache& Get() {
-    static FontCache cache;
-    return cache;
+  static TextEngine& Get() {
+    static TextEngine engine;
+    return engine;
   }
   std::mutex lock;
 
-  const Face& Find(const Font& font) {
-    const auto key = std::make_tuple(font.Name, font.Bold, font.Italic);
-    auto it = faces_.find(key);
-    if (it == faces_.end()) it = faces_.emplace(key, Open(font)).first;
-    return it->second;
+  // A layout of the text in the font; the caller unrefs it.
+  PangoLayout* Layout(const Font& font, std::string_view bytes) {
+    PangoLayout* layout = pango_layout_new(context_);
+    // Captions and titles come from files made on Windows as often as from UTF-8 ones.
+    const std::string text = DisplayText(bytes);
+    pango_layout_set_text(layout, text.data(), int(text.size()));
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, font.Name.c_str());
+    // A point is 1/72 inch; negative sizes (as some settings files hold) mean the same.
+    const double pixels = std::max(1, std::abs(font.Size)) * double(g_dpi.load()) / 72.0;
+    pango_font_description_set_absolute_size(description, pixels * PANGO_SCALE);
+    pango_font_description_set_weight(description, font.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(description, font.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_layout_set_font_description(layout, description);
+    pango_font_description_free(description);
+    return layout;
+  }
+
+  // Where the layout's font puts its underline and strike-out line.
+  PangoFontMetrics* Metrics(PangoLayout* layout) {
+    return pango_context_get_metrics(context_, pango_layout_get_font_description(layout), nullptr);
   }
 
  private:
-  FontCache() {
-    if (FT_Init_FreeType(&library_)) throw std::runtime_error("FreeType cannot start");
+  TextEngine() : map_(pango_ft2_font_map_new()) {
+    if (!map_) throw std::runtime_error("the text engine cannot start");
+    // Sizes are given in pixels (absolute); this only keeps Pango from guessing.
+    pango_ft2_font_map_set_resolution(PANGO_FT2_FONT_MAP(map_), 96, 96);
+    context_ = pango_font_map_create_context(map_);
   }
-  // At exit, so that leak checkers see fontconfig's and FreeType's memory given back.
-  ~FontCache() {
-    for (auto& entry : faces_) FT_Done_Face(entry.second.face);
-    FT_Done_FreeType(library_);
-    FcFini();
-  }
-
-  // A family that is not installed gets fontconfig's substitute for it.
-  Face Open(const Font& font) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.Name.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, font.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, font.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) throw std::runtime_error("no font for " + font.Name);
-    FcChar8* file = nullptr;
-    int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-    FcPatternGetString(match, FC_FILE, 0, &file);
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-    Face face;
-    const FT_Error error = file ? FT_New_Face(library_, reinterpret_cast<const char*>(file), index, &face.face) : 1;
-    FcPatternDestroy(match);
-    if (error) throw std::runtime_error("cannot open the font for " + font.Name);
-    face.embolden = font.Bold && weight < FC_WEIGHT_DEMIBOLD;
-    face.oblique = font.Italic && slant == FC_SLANT_ROMAN;
-    return face;
+  // At exit, so that leak checkers see Pango's and fontconfig's memory given back.
+  ~TextEngine() {
+    g_object_unref(context_);
+    g_object_unref(map_);
   }
 
-  FT_Library library_ = nullptr;
-  std::map<std::tuple<std::string, bool, bool>, Face> faces_;
+  PangoFontMap* map_;
+  PangoContext* context_;
 };
 
-// Next code point of UTF-8 text; a malformed sequence gives U+FFFD and skips one byte.
-char32_t NextCodePoint(std::string_view text, size_t& i) {
-  const auto byte = [&](size_t k) { return uint8_t(text[k]); };
-  const uint8_t b = byte(i);
-  int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-  if (length == 0 || i + size_t(length) > text.size()) {
-    ++i;
-    return 0xFFFD;
+struct LayoutRef {
+  PangoLayout* layout;
+  ~LayoutRef() { g_object_unref(layout); }
+};
+
+// The coverage of a layout, in a grey buffer whose origin lies `margin` pixels above and left of
+// the layout's top-left corner.
+struct Coverage {
+  int32_t width, height, margin;
+  std::vector<uint8_t> alpha;
+  uint8_t At(int32_t x, int32_t y) const {
+    return x < 0 || y < 0 || x >= width || y >= height ? 0 : alpha[size_t(y) * size_t(width) + size_t(x)];
   }
-  char32_t c = length == 1 ? b : b & (0x7F >> length);
-  for (int k = 1; k < length; ++k) {
-    if ((byte(i + size_t(k)) & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    c = c << 6 | (byte(i + size_t(k)) & 0x3F);
-  }
-  i += size_t(length);
+};
+
+// Full coverage for the rows of a line `position` Pango units above the baseline (the thickness in
+// the same units), across the text's advance width: in whole pixels, so that the line is crisp.
+void AddLine(Coverage& c, int32_t baseline, int32_t width, int position, int thickness) {
+  const int32_t top = c.margin + baseline - int32_t(std::lround(double(position) / PANGO_SCALE));
+  const int32_t height = std::max<int32_t>(1, int32_t(std::lround(double(thickness) / PANGO_SCALE)));
+  for (int32_t y = std::max(top, 0); y < std::min(top + height, c.height); ++y)
+    std::fill_n(c.alpha.begin() + ptrdiff_t(y) * c.width + c.margin, std::min(width, c.width - c.margin), uint8_t(255));
+}
+
+Coverage Render(PangoLayout* layout, int32_t margin) {
+  PangoRectangle ink, logical;
+  pango_layout_get_pixel_extents(layout, &ink, &logical);
+  // Italic overhangs and accents may leave the logical box: make room for the ink too.
+  const int32_t left = std::min(0, ink.x), top = std::min(0, ink.y);
+  const int32_t right = std::max(logical.x + logical.width, ink.x + ink.width);
+  const int32_t bottom = std::max(logical.y + logical.height, ink.y + ink.height);
+  margin += std::max(-left, -top);
+  Coverage c{right + 2 * margin, bottom + 2 * margin, margin, {}};
+  c.alpha.assign(size_t(c.width) * size_t(c.height), 0);
+  FT_Bitmap bitmap{};
+  bitmap.rows = unsigned(c.height);
+  bitmap.width = unsigned(c.width);
+  bitmap.pitch = c.width;
+  bitmap.buffer = c.alpha.data();
+  bitmap.num_grays = 256;
+  bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+  pango_ft2_render_layout(&bitmap, layout, margin, margin);
   return c;
 }
 
-struct Metrics {
-  int32_t ascent, descent;
-};
-
-Metrics Prepare(const Face& f, const Font& font) {
-  const int32_t points = std::max(1, std::abs(font.Size));
-  FT_Set_Char_Size(f.face, 0, FT_F26Dot6(points) * 64, kDpi, kDpi);
-  const FT_Size_Metrics& m = f.face->size->metrics;
-  return {int32_t((m.ascender + 63) >> 6), int32_t((-m.descender + 63) >> 6)};
+// The letters grown by `radius` pixels in every direction (a disc), for the outline.
+Coverage Grown(const Coverage& c, int32_t radius) {
+  Coverage g = c;
+  for (int32_t y = 0; y < c.height; ++y)
+    for (int32_t x = 0; x < c.width; ++x) {
+      uint8_t a = 0;
+      for (int32_t dy = -radius; dy <= radius; ++dy)
+        for (int32_t dx = -radius; dx <= radius; ++dx)
+          if (dx * dx + dy * dy <= radius * radius + 1) a = std::max(a, c.At(x + dx, y + dy));
+      g.alpha[size_t(y) * size_t(c.width) + size_t(x)] = a;
+    }
+  return g;
 }
 
-// Walks the glyphs of the text, calling draw(slot, penX) for each with the pen in whole pixels
-// from the text's left edge; answers the advance width in pixels.
-template <class Draw>
-int32_t Layout(const Face& f, std::string_view bytes, Draw&& draw) {
-  // Captions and titles come from files made on Windows as often as from UTF-8 ones.
-  const std::string text = DisplayText(bytes);
-  FT_Pos pen = 0;
-  FT_UInt previous = 0;
-  for (size_t i = 0; i < text.size();) {
-    const FT_UInt glyph = FT_Get_Char_Index(f.face, NextCodePoint(text, i));
-    if (previous && glyph && FT_HAS_KERNING(f.face)) {
-      FT_Vector kern;
-      if (!FT_Get_Kerning(f.face, previous, glyph, FT_KERNING_DEFAULT, &kern)) pen += kern.x;
+// Blends `colour` into dst through the coverage placed with its origin at (x, y).
+void Paint(Bitmap& dst, int32_t x, int32_t y, const Coverage& c, TColor colour) {
+  const uint8_t bgr[3] = {GetBValue(colour), GetGValue(colour), GetRValue(colour)};
+  ForEachClippedSpan(dst, {x, y, x + c.width, y + c.height}, [&](int32_t row, int32_t x0, int32_t x1) {
+    const uint8_t* a = c.alpha.data() + size_t(row - y) * size_t(c.width) + size_t(x0 - x);
+    uint8_t* d = dst.Row(row) + size_t(x0) * 3;
+    for (int32_t i = 0; i < x1 - x0; ++i, d += 3) {
+      const uint32_t k = a[i];
+      if (k == 0) continue;
+      for (int j = 0; j < 3; ++j) d[j] = uint8_t((bgr[j] * k + d[j] * (255 - k) + 127) / 255);
     }
-    if (FT_Load_Glyph(f.face, glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
-      if (f.embolden) FT_GlyphSlot_Embolden(f.face->glyph);
-      if (f.oblique) FT_GlyphSlot_Oblique(f.face->glyph);
-      draw(f.face->glyph, int32_t((pen + 32) >> 6));
-      pen += f.face->glyph->advance.x;
-    }
-    previous = glyph;
-  }
-  return int32_t((pen + 63) >> 6);
-}
-
-// A horizontal line at `offset` (font units above the baseline) of `thickness` font units.
-Rect DecorationLine(const Face& f, int32_t x, int32_t baseline, int32_t width, FT_Short offset, FT_Short thickness) {
-  const FT_Fixed scale = f.face->size->metrics.y_scale;
-  const int32_t top = baseline - int32_t((FT_MulFix(offset, scale) + 32) >> 6);
-  const int32_t height = std::max<int32_t>(1, int32_t((FT_MulFix(thickness, scale) + 32) >> 6));
-  return {x, top, x + width, top + height};
+  });
 }
 
 }  // namespace
 
+int32_t TextResolution() { return g_dpi.load(); }
+
+void SetTextResolution(int32_t dpi) { g_dpi.store(dpi > 0 ? dpi : 96); }
+
 TextSize TextExtent(const Font& font, std::string_view text) {
-  FontCache& cache = FontCache::Get();
-  std::lock_guard guard(cache.lock);
-  const Face& f = cache.Find(font);
-  const Metrics m = Prepare(f, font);
-  return {Layout(f, text, [](FT_GlyphSlot, int32_t) {}), m.ascent + m.descent};
+  TextEngine& engine = TextEngine::Get();
+  std::lock_guard guard(engine.lock);
+  const LayoutRef ref{engine.Layout(font, text)};
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(ref.layout, nullptr, &logical);
+  return {text.empty() ? 0 : logical.width, logical.height};
 }
 
 void TextOut(Bitmap& dst, int32_t x, int32_t y, std::string_view text, const Font& font) {
-  FontCache& cache = FontCache::Get();
-  std::lock_guard guard(cache.lock);
-  const Face& f = cache.Find(font);
-  const Metrics m = Prepare(f, font);
-  const int32_t baseline = y + m.ascent;
-  const uint8_t colour[3] = {GetBValue(font.Color), GetGValue(font.Color), GetRValue(font.Color)};
-  const int32_t width = Layout(f, text, [&](FT_GlyphSlot slot, int32_t pen) {
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
-    const FT_Bitmap& g = slot->bitmap;
-    if (g.pixel_mode != FT_PIXEL_MODE_GRAY) return;
-    const int32_t left = x + pen + slot->bitmap_left, top = baseline - slot->bitmap_top;
-    ForEachClippedSpan(dst, {left, top, left + int32_t(g.width), top + int32_t(g.rows)}, [&](int32_t row, int32_t x0, int32_t x1) {
-      const uint8_t* coverage = g.buffer + ptrdiff_t(row - top) * g.pitch + (x0 - left);
-      uint8_t* d = dst.Row(row) + size_t(x0) * 3;
-      for (int32_t i = 0; i < x1 - x0; ++i, d += 3) {
-        const uint32_t a = coverage[i];
-        for (int c = 0; c < 3; ++c) d[c] = uint8_t((colour[c] * a + d[c] * (255 - a) + 127) / 255);
-      }
-    });
-  });
-  if (font.Underline) {
-    const FT_Short thickness = std::max<FT_Short>(f.face->underline_thickness, 1);
-    FillRect(dst, DecorationLine(f, x, baseline, width, f.face->underline_position, thickness), font.Color);
+  if (text.empty()) return;
+  TextEngine& engine = TextEngine::Get();
+  std::lock_guard guard(engine.lock);
+  const LayoutRef ref{engine.Layout(font, text)};
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(ref.layout, nullptr, &logical);
+  // One pixel of edge for text of ordinary size, two from lines of 28 pixels (about 18 points at
+  // 96 dpi) up.
+  const int32_t radius = font.Outline ? (logical.height >= 28 ? 2 : 1) : 0;
+  Coverage letters = Render(ref.layout, radius);
+  if (font.Underline || font.StrikeOut) {
+    PangoFontMetrics* metrics = engine.Metrics(ref.layout);
+    const int32_t baseline = pango_layout_get_baseline(ref.layout) / PANGO_SCALE;
+    if (font.Underline)
+      AddLine(letters, baseline, logical.width, pango_font_metrics_get_underline_position(metrics),
+              pango_font_metrics_get_underline_thickness(metrics));
+    if (font.StrikeOut)
+      AddLine(letters, baseline, logical.width, pango_font_metrics_get_strikethrough_position(metrics),
+              pango_font_metrics_get_strikethrough_thickness(metrics));
+    pango_font_metrics_unref(metrics);
   }
-  if (font.StrikeOut) {
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f.face, FT_SFNT_OS2));
-    // Without the table: a quarter of the em above the baseline.
-    const FT_Short size = os2 && os2->yStrikeoutSize > 0 ? os2->yStrikeoutSize : FT_Short(f.face->units_per_EM / 20);
-    const FT_Short position = os2 && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition : FT_Short(f.face->units_per_EM / 4);
-    FillRect(dst, DecorationLine(f, x, baseline, width, FT_Short(position), size), font.Color);
+  const int32_t left = x - letters.margin, top = y - letters.margin;
+  if (radius > 0) {
+    // Dark letters get a light edge; any other a dark one.
+    const int32_t luma = (GetRValue(font.Color) * 299 + GetGValue(font.Color) * 587 + GetBValue(font.Color) * 114) / 1000;
+    Paint(dst, left, top, Grown(letters, radius), luma < 96 ? RGB(255, 255, 255) : RGB(0, 0, 0));
   }
+  Paint(dst, left, top, letters, font.Color);
 }
 
 }  // namespace tarnix

@@ -1,5 +1,7 @@
 #include "toolkit/ui/headless/HeadlessDisplay.h"
 
+#include "toolkit/gfx/Text.h"
+
 namespace tarnix {
 
 HeadlessTopWindow::HeadlessTopWindow(EventLoop& loop, const WindowOptions& options)
@@ -14,6 +16,8 @@ void HeadlessTopWindow::SetBounds(const Rect& screen) {
 HeadlessDisplay::HeadlessDisplay(EventLoop& loop, std::vector<Rect> monitors)
     : loop_(loop), monitors_(std::move(monitors)) {
   if (monitors_.empty()) monitors_.push_back({0, 0, 1280, 720});
+  // Rendered frames are the same on every machine.
+  SetTextResolution(96);
 }
 
 std::unique_ptr<TopWindow> HeadlessDisplay::CreateTopWindow(const WindowOptions& options) {

@@ -9,8 +9,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "toolkit/gfx/Text.h"
 #include "toolkit/ui/EventLoop.h"
 #include "toolkit/ui/EventSource.h"
+#include "toolkit/ui/sdl/ScreenResolution.h"
 #include "toolkit/ui/sdl/SdlKeys.h"
 #include "toolkit/ui/sdl/SdlWindow.h"
 #include "toolkit/ui/sdl/X11Session.h"
@@ -60,6 +62,10 @@ class SdlDisplay final : public Display, public EventSource {
       if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0)
         throw std::runtime_error(std::string("the display is not an X11 display but ") + SDL_GetCurrentVideoDriver());
       x11_ = std::make_unique<X11Session>();
+      float dpi = 0;
+      SetTextResolution(ScreenResolution(x11_->Resources(), SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0
+                                                                ? std::optional<double>(dpi)
+                                                                : std::nullopt));
     } catch (...) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       throw;

@@ -111,6 +111,11 @@ void X11Session::DestroyWindow(uint64_t id) {
   Sync();
 }
 
+std::string X11Session::Resources() {
+  const char* text = XResourceManagerString(Xd(display_));
+  return text ? text : "";
+}
+
 uint64_t X11Session::ActiveWindow() { return WindowProperty(Xd(display_), Root(), "_NET_ACTIVE_WINDOW"); }
 
 void X11Session::Activate(uint64_t id) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "toolkit/base/Geometry.h"
 
@@ -54,6 +55,8 @@ class X11Session {
   void Activate(uint64_t id);
   // Whether a window manager (one that announces itself as the desktop standard asks) runs.
   bool HasWindowManager();
+  // The X resources of the server's root window as text (those of xrdb); empty when none.
+  std::string Resources();
 
  private:
   void Sync();
