@@ -7,7 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${TARNIX_BUILD_DIR:-build}
-scripts/build.sh "$build"
+# Only what the demo runs: the runtime, the builder, and the MP3 decoder library the show's music
+# plays through; the tests and benchmarks are built by scripts/test.sh.
+TARNIX_TARGETS="tarnix tarnix-build mpegdll" scripts/build.sh "$build"
 scripts/make-samples.sh samples
 mkdir -p out
 
