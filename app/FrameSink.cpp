@@ -69,7 +69,8 @@ class Video final : public FrameSink {
       std::string graph;
       for (size_t i = 0; i < tracks.size(); ++i) {
         args.insert(args.end(), {"-i", tracks[i]});
-        graph += "[" + std::to_string(i + 1) + ":a]";
+        // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) about "[" + std::string.
+        graph.append("[").append(std::to_string(i + 1)).append(":a]");
       }
       graph += "concat=n=" + std::to_string(tracks.size()) + ":v=0:a=1[music]";
       args.insert(args.end(), {"-filter_complex", graph, "-map", "0:v", "-map", "[music]", "-c:a",
