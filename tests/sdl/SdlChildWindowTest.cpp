@@ -31,11 +31,14 @@ TEST_F(SdlChildWindowTest, ShowsInsideAHostThatTakesButtonPressesAndFollowsIt) {
   w->OnCloseRequest = [&] { ++closeRequests; };
   x->Destroy(host);
   EXPECT_TRUE(PumpUntil([&] { return closeRequests == 1; }));
-  // Painting into and destroying a window whose host is gone raises X errors; they end nothing.
+  // Painting into and destroying a window whose host is gone raises X errors; they end nothing,
+  // and nothing is said of them: the host going away is ordinary.
+  testing::internal::CaptureStderr();
   PaintAll(*w, kGreen);
   w.reset();
   auto after = display->CreateTopWindow({{0, 0, 10, 10}, true, ""});
   EXPECT_NE(after->NativeId(), 0u);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(SdlChildWindowTest, RepaintsWhatTheServerClearedInsideTheHost) {
