@@ -1,6 +1,11 @@
 #include "transitions/PixelStyles.h"
 
+// GCC 12 warns wrongly (-Wmaybe-uninitialized) inside its own AVX-512 headers, about the
+// undefined vectors their intrinsics start from.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <cmath>
