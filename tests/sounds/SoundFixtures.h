@@ -55,6 +55,10 @@ struct LeakCheckPause {
 #ifdef __SANITIZE_ADDRESS__
   LeakCheckPause() { __lsan_disable(); }
   ~LeakCheckPause() { __lsan_enable(); }
+#else
+  // Without the leak checker the pause does nothing; a destructor of its own keeps the compiler
+  // from calling the pause an unused variable.
+  ~LeakCheckPause() {}
 #endif
 };
 
