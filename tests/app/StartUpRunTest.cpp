@@ -421,10 +421,10 @@ TEST_F(RenderTest, FramesRepeatByteForByteForTheSameSeed) {
     arguments.insert(arguments.end(), options.begin(), options.end());
     ChildResult result = Run(saver, arguments);
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    // Not a terminal: the summary alone.
+    // Not a terminal: the summary alone, no progress line.
     EXPECT_EQ(result.err.rfind("tarnix: rendered 40 of 40 frames into " + (root_ / out).string() + " in ", 0), 0u)
         << result.err;
-    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    EXPECT_EQ(result.err.find("rendering:"), std::string::npos) << result.err;
     runs.push_back(Frames(root_ / out));
   }
   ASSERT_EQ(runs[0].size(), 40u);

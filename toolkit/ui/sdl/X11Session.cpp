@@ -15,8 +15,10 @@ namespace {
 
 int SurviveError(::Display* display, XErrorEvent* error) {
   // A window that went away (a preview's host closed, a daemon's window destroyed) is expected;
-  // the program notices it by itself and ends or moves on.
-  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  // the program notices it by itself and ends or moves on. Drawing into it fails on the window,
+  // on the drawable or on the graphics context made for it.
+  const int code = error->error_code;
+  if (code == BadWindow || code == BadDrawable || code == BadGC) return 0;
   char text[128] = "";
   XGetErrorText(display, error->error_code, text, sizeof text);
   std::fprintf(stderr, "X error ignored: %s (request %d, resource 0x%lx)\n", text, int(error->request_code),
