@@ -136,6 +136,23 @@ TEST_F(BuilderTest, FoldersAndOptionsBecomeASaverTheReaderReads) {
   EXPECT_FALSE(settings.ValueExists("zippos", "notes.txt_1"));
 }
 
+// A linked folder is one entry naming the folder, whatever it holds; copied pictures mix with it,
+// and a picture found in it may have its own caption by its file name.
+TEST_F(BuilderTest, LinkedFoldersAreEntriesNotCopies) {
+  fs::create_directories(root_ / "in/more/deeper");
+  Put("in/more/deeper/sunset.jpg", "deep picture");
+  const std::string log = Build({"-p", P("in/pics/b.jpg"), "--link", P("in/more"), "-l", P("in/pics") + "/",
+                                 "--caption", "sunset.jpg=Evening", P("out/linked.scr")});
+  EXPECT_NE(log.find("linked " + P("in/more") + "/ (2 pictures now"), std::string::npos) << log;
+  EXPECT_NE(log.find("linked folders: 2"), std::string::npos) << log;
+  IniDocument& settings = Open(P("out/linked.scr"));
+  EXPECT_EQ(settings.ReadSection("Pictures"),
+            (std::vector<std::string>{"b.jpg", P("in/more") + "/", P("in/pics") + "/"}));
+  EXPECT_EQ(settings.ReadString("captions", "sunset.jpg", ""), "Evening");
+  // Only the runtime and a settings archive: nothing of the linked pictures is copied.
+  EXPECT_LT(fs::file_size(P("out/linked.scr")), fs::file_size(P("runtime")) + 2000);
+}
+
 TEST_F(BuilderTest, RawFilesAndAStandAloneShow) {
   Build({"--raw", "-q", "-p", P("in/pics/b.jpg"), "-f", P("in/pics/notes.txt"), P("out/Show.EXE")});
   IniDocument& settings = Open(P("out/Show.EXE"));
@@ -184,7 +201,7 @@ TEST_F(BuilderTest, HackEntriesAreWrittenBesideTheSaver) {
 TEST_F(BuilderTest, RefusalsNameTheProblemAndWriteNothing) {
   struct Case {
     std::vector<std::string> args;
-    const char* says;
+    std::string says;
     bool usage;
   };
   const std::vector<Case> cases = {
@@ -197,6 +214,8 @@ TEST_F(BuilderTest, RefusalsNameTheProblemAndWriteNothing) {
       {{"-p", P("in/pics"), P("out/s.zip")}, "must end in .scr", true},
       {{"-p", P("in/pics"), "--caption", "c.jpg=Text", P("out/s.scr")}, "no picture named \"c.jpg\"", true},
       {{"-p", P("in/pics"), "--caption", "b=jpg=Text", P("out/s.scr")}, "no picture named \"b\"", true},
+      {{"--link", P("in/missing"), P("out/s.scr")}, "--link wants a folder: " + P("in/missing"), false},
+      {{"--link", P("in/pics/b.jpg"), P("out/s.scr")}, "--link wants a folder", false},
       {{"-p", P("in/pics"), "--effects", "b.jpg=5,x,", P("out/s.scr")}, "not a style number", true},
       {{"-p", P("in/pics"), "--effects", "b.jpg=173", P("out/s.scr")}, "not a style number", true},
       {{"-p", P("in/pics"), "--interval", "b.jpg=0", P("out/s.scr")}, "not a number of seconds", true},

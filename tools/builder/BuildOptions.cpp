@@ -22,6 +22,8 @@ Contents:
                              each is decoded first, and one that cannot be shown is left out
       --no-recurse           take only the pictures directly inside each folder given
       --allow-empty          write a saver without pictures instead of refusing it
+  -l, --link DIR             a folder the saver shows as it is at each start, subfolders included,
+                             instead of copies of its pictures (repeatable; the saver stays small)
   -m, --music PATH           a music file, or a folder whose music files are all taken (repeatable)
   -r, --readme FILE          the read-me of the settings dialog (embedded as readme.txt)
   -f, --file FILE            any other file, embedded under its own name (repeatable)
@@ -85,6 +87,8 @@ BuildOptions ParseBuildArguments(const std::vector<std::string>& args) {
       options.hackEntry = true;
     } else if (arg == "-p" || arg == "--pictures") {
       options.pictures.push_back(value());
+    } else if (arg == "-l" || arg == "--link") {
+      options.links.push_back(value());
     } else if (arg == "-m" || arg == "--music") {
       options.music.push_back(value());
     } else if (arg == "-r" || arg == "--readme") {

@@ -21,6 +21,7 @@ struct BuildOptions {
   std::string settingsPath;  // empty: start from an empty settings file (the runtime's defaults)
   std::string settingsName = "Setting.ini";
   std::vector<std::string> pictures;  // files or folders
+  std::vector<std::string> links;     // folders the saver shows as they are when it runs
   std::vector<std::string> music;     // files or folders
   std::string readmePath;
   std::vector<std::string> otherFiles;

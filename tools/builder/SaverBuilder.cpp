@@ -107,6 +107,7 @@ class SaverBuild {
       AddFile(picture.key, picture.path);
       settings_.WriteString("Pictures", picture.key, "1");
     }
+    for (const std::string& folder : options_.links) Link(folder);
     for (const std::string& input : options_.music)
       for (const fs::path& file : FilesOf(input, kMusicExtensions, "music files")) {
         const std::string key = KeyOfFile(file);
@@ -144,7 +145,7 @@ class SaverBuild {
     progress_.Clear();
     if (!options_.quiet)
       log_ << "wrote " << options_.outputPath << " (" << Megabytes(SizeOf(options_.outputPath)) << "; pictures: "
-           << pictures_.size() << ", music files: " << musicCount_ << "; " << Seconds(progress_.Elapsed()) << ")"
+           << pictures_.size() << ", linked folders: " << options_.links.size() << ", music files: " << musicCount_ << "; " << Seconds(progress_.Elapsed()) << ")"
            << std::endl;
     if (entries) WriteEntries(*entries);
   }
@@ -256,6 +257,31 @@ class SaverBuild {
     sizes_.push_back(SizeOf(path));
   }
 
+  // A folder entry: the folder's absolute path ending with "/". The folder must be there to be
+  // linked; what it holds is read again at every start of the saver.
+  void Link(const std::string& input) {
+    std::error_code error;
+    if (!fs::is_directory(input, error)) throw TPackageWriteError("--link wants a folder: " + input);
+    std::string folder = fs::absolute(input, error).lexically_normal().string();
+    if (folder.back() != '/') folder.push_back('/');
+    const std::string key = FileNameToKey(folder);
+    CheckIniText(key, "folder");
+    size_t count = 0;
+    FolderWalk walk;
+    walk.onPicture = [&](const std::string&, const std::string& name) {
+      ++count;
+      linkedNames_.insert(LowerCase(name));
+    };
+    walk.onProblem = [&](const std::string& path, const std::string& reason) {
+      warnings_ << "tarnix-build: note: " << path << ": " << reason << std::endl;
+    };
+    WalkPictureFolder(folder, walk);
+    settings_.WriteString("Pictures", key, "1");
+    if (!options_.quiet)
+      log_ << "linked " << folder << " (" << count << " pictures now; the saver shows what is there when it runs)"
+           << std::endl;
+  }
+
   // The picture entries that `name` names: its stored name ("=" or "**" alike) or an entry of the
   // starting settings file's "Pictures" section, else its path inside each folder given.
   std::vector<std::string> PictureMatches(const std::string& name) const {
@@ -280,6 +306,8 @@ class SaverBuild {
   std::optional<std::string> PictureKey(const std::string& option, const std::string& name) {
     const std::vector<std::string> matches = PictureMatches(name);
     if (matches.size() == 1) return matches.front();
+    // A picture of a linked folder goes by its file name, as the show looks its lines up.
+    if (linkedNames_.count(LowerCase(KeyToFileName(name)))) return FileNameToKey(KeyToFileName(name));
     if (matches.size() > 1) {
       std::string names;
       for (const std::string& match : matches) names += (names.empty() ? "" : ", ") + KeyToFileName(match);
@@ -354,6 +382,7 @@ class SaverBuild {
   std::set<std::string> taken_;         // stored names, lower-cased
   std::vector<uint64_t> sizes_;         // of each embedded file, in the writer's order
   size_t musicCount_ = 0;
+  std::set<std::string> linkedNames_;  // lower case
 };
 
 }  // namespace
