@@ -8,6 +8,7 @@ uint32_t KeptForegroundWindow = 0;
 uint8_t SaverKind = 0;
 bool PackagePresent = false;
 bool RunAsExe = false;
+bool RenderedShow = false;
 std::string ProgramFile;
 std::string TempFolder;
 std::string SystemFolder;
@@ -29,6 +30,7 @@ void ResetRunState() {
   SaverKind = 0;
   PackagePresent = false;
   RunAsExe = false;
+  RenderedShow = false;
   ProgramFile.clear();
   TempFolder.clear();
   SystemFolder.clear();

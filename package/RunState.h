@@ -21,6 +21,8 @@ extern uint32_t KeptForegroundWindow;  // the window that had the focus when mod
 extern uint8_t SaverKind;              // 0 image; 1 "flash", 2 "video", 3 "web" (chooses the preferences read)
 extern bool PackagePresent;            // set by OpenPackage
 extern bool RunAsExe;                  // a package is present and the program file ends with ".EXE" in any case
+// A show rendered to frames: exact and repeatable, so it reads and keeps nothing between runs.
+extern bool RenderedShow;
 
 // The running program's own file. InitFolders fills it from the system when it is empty.
 extern std::string ProgramFile;

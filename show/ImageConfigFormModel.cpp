@@ -1,12 +1,14 @@
 #include "show/ImageConfigFormModel.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "package/MediaLists.h"
 #include "package/RunState.h"
 #include "package/UserPreferences.h"
 #include "platform/FileRoutines.h"
 #include "platform/ShellOpen.h"
+#include "show/PictureFolders.h"
 #include "toolkit/base/FileBytes.h"
 #include "toolkit/base/TextEncoding.h"
 
@@ -118,6 +120,8 @@ TDistributeConfigModel::TDistributeConfigModel(TDialogServices services) : servi
   SpeedEdit = NumberBox(140, 73, 1, 5);
   PlayMusicCheck = Part(K::Check, 216, 126, 141, 17, "Play background music");
   CaptionCheck = Part(K::Check, 216, 146, 141, 17, "Show Image Caption");
+  FoldersLabel = Part(K::Label, 216, 168, 225, 17);
+  FoldersLabel.Visible = false;
 
   FlatGroupBox6 = Part(K::Group, 20, 11, 255, 96, "Saver Exit Conditions");
   MouseMoveCheck = Labelled(K::Check, 20, 21, "Mouse Move Event");
@@ -163,6 +167,7 @@ void TDistributeConfigModel::FormShow() {
     CaptionCheck.Checked = !s.ForceHide;
   }
   if (PlayMusicCheck.Enabled) PlayMusicCheck.Checked = s.PlayMusic;
+  ShowLinkedFolders();
 
   MouseMoveCheck.Checked = s.MouseMove;
   MousePressCheck.Checked = s.MousePress;
@@ -192,6 +197,23 @@ void TDistributeConfigModel::FormShow() {
     AuthorLabel.Top = WebsiteLabel.Top;
   }
   ShowBanner();
+}
+
+void TDistributeConfigModel::ShowLinkedFolders() {
+  // The home folder reads as "~" in the line, where room is short; the hint has every path whole.
+  const char* home = std::getenv("HOME");
+  const std::string homeFolder = home && *home ? std::string(home) + "/" : std::string();
+  std::string line, hint;
+  for (const std::string& entry : SaverSetting.PictureList) {
+    const std::string folder = FolderOfEntry(entry);
+    if (folder.empty()) continue;
+    const bool inHome = !homeFolder.empty() && folder.starts_with(homeFolder);
+    line += (line.empty() ? "" : ", ") + (inHome ? "~/" + folder.substr(homeFolder.size()) : folder);
+    hint += (hint.empty() ? "" : "\n") + folder;
+  }
+  FoldersLabel.Visible = !line.empty();
+  FoldersLabel.Caption = line.empty() ? line : "Picture folders: " + line;
+  FoldersLabel.Hint = hint;
 }
 
 void TDistributeConfigModel::LoadReadme() {

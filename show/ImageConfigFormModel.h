@@ -91,6 +91,9 @@ class TDistributeConfigModel {
   TDialogPart FlatGroupBox2, NormalizeRadio, RandomizeRadio, IntelliRadio;
   TDialogPart FlatGroupBox5, Label5, BackcolorCb, Label6, IntervalEdit, Label7, SpeedEdit;
   TDialogPart PlayMusicCheck, CaptionCheck;
+  // The folders the picture list links (read only): their names, and all of them one per line as
+  // the hint; hidden when the list links none.
+  TDialogPart FoldersLabel;
   // Page "Exit Conditions"
   TDialogPart FlatGroupBox6, MouseMoveCheck, MousePressCheck, KeyboardCheck, ShowCursorCheck, EscKeyCheck;
   // Page "Readme"
@@ -103,6 +106,7 @@ class TDistributeConfigModel {
   std::vector<TDialogPart*> RadioGroup(const TDialogPart& radio);
   bool IsExitBox(const TDialogPart& part) const;
   void LoadReadme();
+  void ShowLinkedFolders();
   void ShowBanner();
   void OpenAddress(const std::string& text);
 

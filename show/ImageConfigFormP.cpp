@@ -365,6 +365,14 @@ struct TDistributeConfigForm::View {
     SetMargins(captions, m.CaptionCheck.Left - m.FlatGroupBox5.Left,
                m.CaptionCheck.Top - m.PlayMusicCheck.Top - m.PlayMusicCheck.Height);
     gtk_box_pack_start(GTK_BOX(right), captions, FALSE, FALSE, 0);
+    // Read only, but selectable, so a path can be copied.
+    GtkWidget* folders = Bind(m.FoldersLabel, gtk_label_new(m.FoldersLabel.Caption.c_str()));
+    gtk_label_set_selectable(GTK_LABEL(folders), TRUE);
+    gtk_label_set_ellipsize(GTK_LABEL(folders), PANGO_ELLIPSIZE_MIDDLE);
+    gtk_label_set_xalign(GTK_LABEL(folders), 0);
+    SetMargins(folders, m.FoldersLabel.Left - m.FlatGroupBox5.Left,
+               m.FoldersLabel.Top - m.CaptionCheck.Top - m.CaptionCheck.Height);
+    gtk_box_pack_start(GTK_BOX(right), folders, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(page), right, FALSE, FALSE, 0);
     return page;
   }

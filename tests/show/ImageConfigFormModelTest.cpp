@@ -64,6 +64,7 @@ class DialogModel : public ::testing::Test {
     InitPaths();
     ReadSettings();
     if (PackagePresent) ReadUserPreferences();
+    BuildMediaList("Pictures", SaverSetting.PictureList);
     BuildMediaList("Music", SaverSetting.MusicList);
     form_ = std::make_unique<TDistributeConfigModel>(TDialogServices{
         [this](const std::string& address) { opened_.push_back(address); },
@@ -124,6 +125,17 @@ TEST_F(DialogModel, AnEmptyMusicListGreysAndUnchecksMusic) {
   EXPECT_FALSE(Form().PlayMusicCheck.Checked);
   Form()._BtnOKClick();
   EXPECT_EQ(Setting("Set", "PlayMusic"), "0");
+}
+
+TEST_F(DialogModel, OptionsPageListsTheLinkedFoldersReadOnly) {
+  testing::EnvScope home("HOME", "/home/ann");
+  StartPlain("[Set]\nPlayMusic=1\n");
+  EXPECT_FALSE(Form().FoldersLabel.Visible);  // no folder linked
+  StartPlain("[Pictures]\na.jpg=1\n~/Photos/=1\n/mnt/old\\=1\n/mnt/off/=0\nhttp://example.org/x/=1\n");
+  EXPECT_TRUE(Form().FoldersLabel.Visible);
+  EXPECT_EQ(Form().FoldersLabel.Caption, "Picture folders: ~/Photos/, /mnt/old/");
+  EXPECT_EQ(Form().FoldersLabel.Hint, "/home/ann/Photos/\n/mnt/old/");
+  EXPECT_EQ(Form().FoldersLabel.Kind, TPartKind::Label);
 }
 
 TEST_F(DialogModel, CaptionBoxFollowsPositionAndCaptionsSection) {
