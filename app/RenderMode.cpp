@@ -30,6 +30,8 @@ TStringList SoundTrack(const RenderOptions& options) {
 }  // namespace
 
 void RunRender(const RenderOptions& options) {
+  // Folders are read whole before the first frame, and no cache or kept order from another run is used.
+  RenderedShow = true;
   const TStringList tracks = SoundTrack(options);
   SaverSetting.PlayMusic = false;
   std::unique_ptr<FrameSink> sink = options.Video() ? OpenVideo(options.Out, options.VideoFormat, options.Width,

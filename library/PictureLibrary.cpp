@@ -17,12 +17,18 @@ PictureLibrary::PictureLibrary(std::vector<LibraryItem> items, Options options)
     : items_(std::move(items)),
       options_(std::move(options)),
       hasFolders_(std::any_of(items_.begin(), items_.end(), [](const LibraryItem& item) { return item.folder; })) {
-  worker_ = std::thread([this] { Scan(); });
+  // A list of single pictures is complete at once; only folders need the worker.
+  if (hasFolders_) {
+    worker_ = std::thread([this] { Scan(); });
+    return;
+  }
+  for (const LibraryItem& item : items_) paths_.Add({}, item.text);
+  scanning_ = false;
 }
 
 PictureLibrary::~PictureLibrary() {
   stop_ = true;
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 std::vector<std::string> PictureLibrary::Folders() const {
@@ -42,7 +48,7 @@ PictureLibrary::Picture PictureLibrary::At(size_t index) const {
   return {paths_.Path(index), paths_.Folder(index).empty()};
 }
 
-void PictureLibrary::WaitUntilScanned() {
+void PictureLibrary::WaitUntilScanned() const {
   std::unique_lock<std::mutex> lock(mutex_);
   scanned_.wait(lock, [this] { return !scanning_.load(); });
 }

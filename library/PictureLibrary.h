@@ -22,8 +22,9 @@ struct LibraryItem {
 // The pictures of a picture list with its folders opened up: the list grows on a worker thread
 // while the show already runs, entry by entry in list order and each folder tree in natural order.
 // A folder tree read before comes from the cache at once and is walked again behind it, so new
-// pictures join this show and the next start finds the cache up to date. Count and At may be
-// called from any thread while the worker runs; the list only grows.
+// pictures join this show and the next start finds the cache up to date. A list without folders
+// is complete at once, without a worker. Count and At may be called from any thread while the
+// worker runs; the list only grows.
 class PictureLibrary {
  public:
   struct Options {
@@ -50,7 +51,7 @@ class PictureLibrary {
   Picture At(size_t index) const;
   bool Scanning() const { return scanning_.load(); }
   // Blocks until the worker has found everything it will find.
-  void WaitUntilScanned();
+  void WaitUntilScanned() const;
   size_t MemoryUse() const;
 
  private:
@@ -68,7 +69,7 @@ class PictureLibrary {
   std::set<std::string> reported_;  // every problem is told once
 
   mutable std::mutex mutex_;
-  std::condition_variable scanned_;
+  mutable std::condition_variable scanned_;
   PicturePaths paths_;  // the worker writes under mutex_ and reads without it (it is the only writer)
   std::atomic<bool> scanning_{true};
   std::atomic<bool> stop_{false};

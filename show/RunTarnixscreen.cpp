@@ -6,7 +6,9 @@
 #include "package/MediaLists.h"
 #include "package/RunState.h"
 #include "platform/TextRoutines.h"
+#include "library/PathHash.h"
 #include "show/Form.h"
+#include "show/PictureFolders.h"
 #include "toolkit/base/IntegerText.h"
 #include "toolkit/base/Random.h"
 
@@ -15,6 +17,8 @@ namespace tarnix {
 namespace {
 
 constexpr uint32_t kFirstTick = 100;
+// How often the show looks again while the library has not found a picture it can show yet.
+constexpr uint32_t kScanPoll = 20;
 constexpr int32_t kLastStyle = 172;
 
 struct SpeedRow {
@@ -55,6 +59,10 @@ TRunTarnixscreen::TRunTarnixscreen(TForm& Owner, bool PreviewMode)
   ShowControl.OnComplete = [this](TCustomTarnixscreen&) { TransitionComplete(); };
   CurrentFile.clear();
   CurrentIndex = -1;
+  library_ = OpenShowLibrary();
+  // The preview's glimpses of the show leave the kept place of the bag alone.
+  if (SaverSetting.ImageSequence == 2 && library_->HasFolders())
+    keptPass_.emplace(PreviewMode ? std::string() : KeptPassFile(SaverSetting.PictureList));
   PictureTimer.SetEnabled(true);
   FirstCycle = true;
 }
@@ -111,7 +119,11 @@ void TRunTarnixscreen::TimerTick() {
   PictureTimer.SetInterval(SecondsToInterval(SaverSetting.ImageInterval));
   if (SelectPicture()) {
     StartTransition();
-  } else if (ShowControl.Picture().HasGraphic() && !SaverSetting.PictureList.empty()) {
+  } else if (library_->Scanning() && !ShowControl.Picture().HasGraphic()) {
+    // The library is still looking for a first picture that can be shown.
+    PictureTimer.SetInterval(kScanPoll);
+    PictureTimer.SetEnabled(true);
+  } else if (ShowControl.Picture().HasGraphic() && library_->Count() != 0) {
     // No entry could be shown in a whole pass: the picture on screen stands, and the list is
     // tried again after the interval (a missing file may come back).
     if (!nothingUsableReported_)
@@ -137,20 +149,44 @@ std::vector<int32_t> TRunTarnixscreen::OtherEntries(int32_t n, int32_t first) {
   return others;
 }
 
+int32_t TRunTarnixscreen::DrawFromBag(int32_t n) {
+  // Pictures new to the bag that the kept pass has drawn already stay out of it until the next
+  // pass; the kept pass's last picture does not open the next one.
+  const std::optional<uint64_t> last = keptPass_->Last();
+  bag_.Grow(size_t(n), keptPass_->Empty() ? std::function<bool(size_t)>() : [&](size_t i) {
+    const uint64_t hash = PathHash(library_->At(i).path);
+    if (hash == last) bag_.SetLast(i);
+    return keptPass_->Shown(hash);
+  });
+  const size_t i = bag_.Draw();
+  if (!keptPass_->Record(PathHash(library_->At(i).path), bag_.BeganPass()) && !keptPassReported_) {
+    keptPassReported_ = true;
+    std::fprintf(stderr, "tarnix: cannot keep the place of the random order in %s; the next start begins a new pass\n",
+                 KeptPassFile(SaverSetting.PictureList).c_str());
+  }
+  return int32_t(i);
+}
+
 bool TRunTarnixscreen::SelectPicture() {
   try {
     if (SplashPending()) {
       ShowControl.LoadPicture(SaverSetting.SplashImage);
       return true;
     }
-    const TStringList& list = SaverSetting.PictureList;
-    const int32_t n = int32_t(list.size());
+    const int32_t n = int32_t(std::min<size_t>(library_->Count(), INT32_MAX));
     if (n == 0) return false;
     auto tryEntry = [&](int32_t i) {
+      const PictureLibrary::Picture picture = library_->At(size_t(i));
       CurrentIndex = i;
-      CurrentFile = list[size_t(i)];
-      return LoadCurrentFile();
+      CurrentFile = picture.path;
+      return LoadCurrentFile(picture.listEntry);
     };
+    if (UsesBag()) {
+      // Each draw is a picture not yet tried in this pass, so n draws try them all.
+      for (int32_t tries = 0; tries < n; ++tries)
+        if (tryEntry(DrawFromBag(n))) return true;
+      return false;
+    }
     const int32_t first = NextIndex(n);
     if (tryEntry(first)) return true;
     // An entry that cannot be shown gives way to the next one at once, each tried at most once:
@@ -162,16 +198,18 @@ bool TRunTarnixscreen::SelectPicture() {
   return false;
 }
 
-bool TRunTarnixscreen::LoadCurrentFile() {
+bool TRunTarnixscreen::LoadCurrentFile(bool listEntry) {
+  // A picture found in a folder is a file on disk already, never stored scrambled.
   const std::string entry = CurrentFile;
-  if (!ResolveMediaPath(CurrentFile)) {
+  if (listEntry && !ResolveMediaPath(CurrentFile)) {
     ReportOnce(entry, "the file is missing or cannot be unpacked");
     return false;
   }
   UpdateCaptionText();
   std::string failure;
-  const bool loaded = SaverSetting.ImageEncrypt && !PackagePresent ? LoadScrambledPicture(CurrentFile, failure)
-                                                                   : ShowControl.LoadPicture(CurrentFile, &failure);
+  const bool loaded = listEntry && SaverSetting.ImageEncrypt && !PackagePresent
+                          ? LoadScrambledPicture(CurrentFile, failure)
+                          : ShowControl.LoadPicture(CurrentFile, &failure);
   if (!loaded) {
     // The loader names the file it read; the message names the entry already.
     const size_t named = failure.find(": ");
@@ -222,7 +260,7 @@ bool TRunTarnixscreen::LoadScrambledPicture(const std::string& File, std::string
 }
 
 void TRunTarnixscreen::StartTransition() {
-  if (SaverSetting.PictureList.empty()) return;
+  if (library_->Count() == 0 && !library_->Scanning()) return;
   try {
     if (ShowControl.Busy()) ShowControl.Stop();
     if (SplashPending()) {

@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "library/PictureLibrary.h"
+#include "library/ShuffleBag.h"
 #include "toolkit/ui/Timer.h"
 #include "transitions/Tarnixscreen.h"
 
@@ -14,7 +17,9 @@ class TForm;
 
 // Turns the picture list into a slideshow in the control it creates on its owner form: picks the
 // next picture, loads it, chooses its style and interval, starts the transition, and once the
-// transition has completed and the interval has passed, starts over. UI thread only.
+// transition has completed and the interval has passed, starts over. Folder entries of the list
+// stand for every picture below them: the runner's library reads them on a worker while the show
+// already runs. UI thread only.
 class TRunTarnixscreen {
  public:
   // The control is owned by Owner (it lives as long as the form, not the runner). The first tick
@@ -31,6 +36,9 @@ class TRunTarnixscreen {
   const bool PreviewMode;
   bool FirstCycle = true;
 
+  // The pictures of the list, folders opened.
+  const PictureLibrary& Library() const { return *library_; }
+
  private:
   void ApplySettings();
   void TimerTick();
@@ -38,7 +46,10 @@ class TRunTarnixscreen {
   bool SelectPicture();
   int32_t NextIndex(int32_t n) const;
   static std::vector<int32_t> OtherEntries(int32_t n, int32_t first);
-  bool LoadCurrentFile();
+  // "Intelligent Random" over a list with folders draws from a shuffle bag kept between runs.
+  bool UsesBag() const { return keptPass_.has_value(); }
+  int32_t DrawFromBag(int32_t n);
+  bool LoadCurrentFile(bool listEntry);
   void ReportOnce(const std::string& entry, const std::string& why);
   // The value of a picture's line in a per-picture section, its key as written or with "**" for "=".
   static std::optional<std::string> PictureValue(const char* section, const std::string& key);
@@ -48,6 +59,10 @@ class TRunTarnixscreen {
   bool SplashPending();
   void TransitionComplete();
 
+  std::unique_ptr<PictureLibrary> library_;
+  ShuffleBag bag_;
+  std::optional<KeptPass> keptPass_;
+  bool keptPassReported_ = false;
   // Entries already named on standard error as unusable, so that each is named once.
   std::set<std::string> reported_;
   bool nothingUsableReported_ = false;

@@ -24,6 +24,7 @@ struct Shown {
   TShowStyle Style;
   std::string Caption;
   uint32_t At;  // clock ticks at completion
+  std::string File;  // the runner's CurrentFile
 };
 
 class ShowTest : public ::testing::Test {
@@ -68,7 +69,8 @@ class ShowTest : public ::testing::Test {
     TTarnixscreen& control = form_->Runner->ShowControl;
     auto inner = control.OnComplete;
     control.OnComplete = [this, inner](TCustomTarnixscreen& sender) {
-      shown_.push_back({form_->Runner->CurrentIndex, sender.Style(), sender.CaptionText, clock_.Ticks()});
+      shown_.push_back(
+          {form_->Runner->CurrentIndex, sender.Style(), sender.CaptionText, clock_.Ticks(), form_->Runner->CurrentFile});
       inner(sender);
     };
     return *form_;
