@@ -37,6 +37,12 @@ const char* const Usage =
     "                render the show without a display: PNG frames into the folder OUT (a name\n"
     "                ending in \"/\" or without an extension), or a video when OUT ends in .mp4,\n"
     "                .mkv, .webm, .mov or .gif (defaults 1280x720, 25 fps, 30 seconds, seed 1)\n"
+    "  --pictures DIR\n"
+    "                also show every picture in the folder DIR and below it (repeatable)\n"
+    "  --set [SECTION.]KEY=VALUE\n"
+    "                a setting over the saver's own and the stored preferences, e.g. --set\n"
+    "                ImageInterval=10 (repeatable; tarnix-build --list-settings lists the keys)\n"
+    "                --pictures and --set may stand anywhere on the line, in every mode\n"
     "  -h, --help    this text\n"
     "  --version     the version\n"
     "A saver file whose name ends in .exe always runs the show.\n"
@@ -73,13 +79,16 @@ class ShutDown {
 
 }  // namespace
 
-void LoadSettings() {
+void LoadSettings(const RuntimeOptions& given) {
   Randomize();
   InitPaths();
   ReadSettings();
   // Preferences come before the shuffle, so a stored "ImageSequence" of 2 shuffles the pictures.
   if (PackagePresent) ReadUserPreferences();
+  ApplySettingAssignments(given.settings);
   BuildMediaList("Pictures", SaverSetting.PictureList);
+  SaverSetting.PictureList.insert(SaverSetting.PictureList.end(), given.pictureFolders.begin(),
+                                  given.pictureFolders.end());
   BuildMediaList("Music", SaverSetting.MusicList);
   BuildMediaList("Flash", SaverSetting.FlashList);
   BuildMediaList("Video", SaverSetting.VideoList);
@@ -124,7 +133,13 @@ void RunByMode() {
   }
 }
 
-int RunTarnix(const std::vector<std::string>& arguments, std::ostream& out) {
+int RunTarnix(std::vector<std::string> arguments, std::ostream& out) {
+  std::string optionError;
+  const std::optional<RuntimeOptions> given = TakeRuntimeOptions(arguments, optionError);
+  if (!given) {
+    std::cerr << "tarnix: " << optionError << "\n";
+    return 2;
+  }
   const std::string first = arguments.empty() ? "" : arguments[0];
   if (first == "--help" || first == "-h") {
     out << Usage;
@@ -169,7 +184,7 @@ int RunTarnix(const std::vector<std::string>& arguments, std::ostream& out) {
     // A signal during start-up ends the run before the next step; a main window asks for signals
     // itself while it runs.
     const std::function<void()> steps[] = {[&] { ParseCommandLine(ProgramFile, commandLine); }, OpenPackage,
-                                           LoadSettings, [&] {
+                                           [&] { LoadSettings(*given); }, [&] {
                                              if (render || RunAsExe || RunMode == 3) ReportNothingToShow();
                                              render ? RunRender(*render) : RunByMode();
                                            }};

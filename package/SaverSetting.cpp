@@ -78,29 +78,45 @@ void InitPaths() {
   if (!SettingsIni) SettingsIni = std::make_unique<IniDocument>(SettingsFilePath);
 }
 
+namespace {
+
+// One key of `ini` into SaverSetting; a key `ini` lacks takes its value in `defaults`.
+void ReadSettingKey(const IniDocument& ini, const SettingKey& key, const TSaverSetting& defaults) {
+  std::visit(
+      [&](auto member) {
+        using T = std::remove_reference_t<decltype(SaverSetting.*member)>;
+        if constexpr (std::is_same_v<T, bool>)
+          SaverSetting.*member = ini.ReadBool(key.section, key.name, defaults.*member);
+        else if constexpr (std::is_same_v<T, std::string>)
+          SaverSetting.*member = ini.ReadString(key.section, key.name, defaults.*member);
+        else if constexpr (std::is_same_v<T, EffectSet>)
+          SaverSetting.*member = ParseEffectSet(ini.ReadString(key.section, key.name, DefaultUseEffects));
+        else  // bytes keep the low 8 bits, colours the 32 bits of the integer read
+          SaverSetting.*member = T(ini.ReadInteger(key.section, key.name, int32_t(defaults.*member)));
+      },
+      key.field);
+}
+
+}  // namespace
+
 void ReadSettings() {
   if (!SettingsIni) SettingsIni = std::make_unique<IniDocument>(SettingsFilePath);
   const IniDocument& ini = *SettingsIni;
   TSaverSetting defaults;
   defaults.Back_Image_Path = BuilderFolder + "background/";
-  for (const SettingKey& key : SettingKeys()) {
-    std::visit(
-        [&](auto member) {
-          using T = std::remove_reference_t<decltype(SaverSetting.*member)>;
-          if constexpr (std::is_same_v<T, bool>)
-            SaverSetting.*member = ini.ReadBool(key.section, key.name, defaults.*member);
-          else if constexpr (std::is_same_v<T, std::string>)
-            SaverSetting.*member = ini.ReadString(key.section, key.name, defaults.*member);
-          else if constexpr (std::is_same_v<T, EffectSet>)
-            SaverSetting.*member = ParseEffectSet(ini.ReadString(key.section, key.name, DefaultUseEffects));
-          else  // bytes keep the low 8 bits, colours the 32 bits of the integer read
-            SaverSetting.*member = T(ini.ReadInteger(key.section, key.name, int32_t(defaults.*member)));
-        },
-        key.field);
-  }
+  for (const SettingKey& key : SettingKeys()) ReadSettingKey(ini, key, defaults);
   // Placements outside 1..5 mean no caption (judged on the whole integer, not its low byte).
   const int32_t position = ini.ReadInteger("Caption", "Position", 0);
   SaverSetting.Position = position >= 1 && position <= 5 ? uint8_t(position) : 0;
+  MusicUseMediaPlayerForMp3 = SaverSetting.MediaPlayerMp3;
+}
+
+void ApplySettingAssignments(const std::vector<SettingAssignment>& assignments) {
+  // The values are checked already; read through an INI of their own, they take the settings
+  // file's forms exactly.
+  IniDocument given;
+  for (const SettingAssignment& set : assignments) given.WriteString(set.key->section, set.key->name, set.value);
+  for (const SettingAssignment& set : assignments) ReadSettingKey(given, *set.key, SaverSetting);
   MusicUseMediaPlayerForMp3 = SaverSetting.MediaPlayerMp3;
 }
 

@@ -134,6 +134,10 @@ extern const char* const DefaultUseEffects;
 void InitPaths();
 // Fills every field of SaverSetting from SettingsIni, each key with its default.
 void ReadSettings();
+struct SettingAssignment;
+// Lays checked "[SECTION.]KEY=VALUE" settings of a command line over SaverSetting, after the settings
+// file and the user's preferences.
+void ApplySettingAssignments(const std::vector<SettingAssignment>& assignments);
 // Writes the keys that the settings dialog may change back into SettingsIni and saves the whole file.
 // Never reports an error.
 void WriteSettings();
