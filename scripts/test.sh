@@ -13,12 +13,12 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppr
   ctest --test-dir build-asan -j "$jobs" --output-on-failure
 
 # The threaded code (event loop, transition control and its worker, the decoder library's playback
-# thread) under ThreadSanitizer; only the test programs that run threads are built, which keeps this
-# stage short.
+# thread, the picture library's scan worker) under ThreadSanitizer; only the test programs that run
+# threads are built, which keeps this stage short.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DTARNIX_SANITIZE=thread" >/dev/null
-cmake --build build-tsan -j "$jobs" --target test_ui test_transitions test_decoder
+cmake --build build-tsan -j "$jobs" --target test_ui test_transitions test_decoder test_library
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest --test-dir build-tsan -j "$jobs" --output-on-failure -L 'test_ui|test_transitions|test_decoder'
+  ctest --test-dir build-tsan -j "$jobs" --output-on-failure -L 'test_ui|test_transitions|test_decoder|test_library'
 
 # Each fuzzing harness for 30 seconds (clang, AddressSanitizer, UndefinedBehaviorSanitizer), after
 # its kept regression inputs.
