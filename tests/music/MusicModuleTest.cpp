@@ -104,7 +104,9 @@ TEST_F(MusicModuleTest, PlannedOrderFollowsTheSettings) {
     const TStringList order = PlannedTrackOrder(t.count);
     EXPECT_EQ(RandomState(), 12345u) << "the generator is left as it was";
     EXPECT_EQ(order.size(), t.size) << t.packaged << t.random << t.loop;
-    if (!t.expected.empty()) EXPECT_EQ(order, t.expected);
+    if (!t.expected.empty()) {
+      EXPECT_EQ(order, t.expected);
+    }
     for (const std::string& track : order) EXPECT_TRUE(track == a || track == b || track == c) << track;
   }
 
@@ -203,8 +205,9 @@ TEST_F(MusicModuleTest, BadTracksEndTheMusicAndSaySo) {
       const std::string said = ::testing::internal::GetCapturedStderr();
       const std::string expected = bad.find("://") == std::string::npos ? Track(bad) : bad;
       EXPECT_EQ(tarnix::Music().MusicSet.CurrentTrack, expected) << "the music stopped at the bad track";
-      if (bad != silent)  // an address fails later, while it is being contacted
+      if (bad != silent) {  // an address fails later, while it is being contacted
         EXPECT_EQ(said.rfind("tarnix: the music stops: " + expected + " cannot be played (", 0), 0u) << said;
+      }
       EXPECT_TRUE(!tarnix::Music().Mp3Player || !tarnix::Music().Mp3Player->Playing());
       StopAllPlayers(true);
     }

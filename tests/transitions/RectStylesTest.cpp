@@ -19,8 +19,11 @@ RectStyleStep StepOf(uint8_t style, int32_t w, int32_t h, int32_t progress) {
 }
 
 std::string Show(const Rect& r) {
-  return "(" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ", " + std::to_string(r.Right) + ", " +
-         std::to_string(r.Bottom) + ")";
+  // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) about "(" + std::string.
+  std::string s = "(";
+  s += std::to_string(r.Left) + ", " + std::to_string(r.Top) + ", " + std::to_string(r.Right) + ", ";
+  s += std::to_string(r.Bottom) + ")";
+  return s;
 }
 
 struct Expected {
@@ -227,7 +230,9 @@ TEST_F(MirrorCopyTest, LeftRightFlipShowsTheStripBackwards) {
     EXPECT_EQ(SourceX(10, y), 10);
     for (int32_t x = 4; x <= 10; ++x) {
       EXPECT_EQ(SourceY(x, y), y);  // rows are not flipped
-      if (x > 4) EXPECT_LE(SourceX(x, y), SourceX(x - 1, y)) << x;
+      if (x > 4) {
+        EXPECT_LE(SourceX(x, y), SourceX(x - 1, y)) << x;
+      }
     }
   }
 }

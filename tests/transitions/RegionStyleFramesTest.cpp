@@ -95,8 +95,9 @@ TEST_F(StyleFrames, EveryStyleStartsFromTheSnapshotEndsWithThePictureAndStaysIns
       const Bitmap& shown = window.Surface();
       for (int32_t y = 0; y < 100; ++y)
         for (int32_t x = 0; x < 120; ++x)
-          if (x < area.Left || x >= area.Right || y < area.Top || y >= area.Bottom)
+          if (x < area.Left || x >= area.Right || y < area.Top || y >= area.Bottom) {
             ASSERT_EQ(PixelAt(shown, x, y), kBlue) << p << " at " << x << ", " << y;
+          }
       if (p == 0 || p == 100) {
         const Bitmap& want = (p == 0 ? oldPicture : newPicture).GetBitmap();
         for (int32_t y = 0; y < 40; ++y)

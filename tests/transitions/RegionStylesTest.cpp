@@ -18,9 +18,12 @@ namespace {
 
 std::string Show(const std::vector<Rect>& rects) {
   std::string s;
-  for (const Rect& r : rects)
-    s += "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
-         std::to_string(r.Bottom) + ")";
+  for (const Rect& r : rects) {
+    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) about "(" + std::string.
+    s += '(';
+    s += std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + ",";
+    s += std::to_string(r.Bottom) + ")";
+  }
   return s;
 }
 
