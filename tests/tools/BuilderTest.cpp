@@ -114,6 +114,8 @@ TEST_F(BuilderTest, FoldersAndOptionsBecomeASaverTheReaderReads) {
   EXPECT_EQ(settings.ReadInteger("Set", "ImageInterval", 0), 7);  // kept from the starting file
   EXPECT_EQ(settings.ReadInteger("Set", "ImageSequence", 1), 0);  // given, so kept
   EXPECT_EQ(settings.ReadInteger("Caption", "Position", 0), 3);     // captions given: shown
+  EXPECT_EQ(settings.ReadInteger("Caption", "FontSize", 0), 14);    // readable on today's screens
+  EXPECT_EQ(settings.ReadInteger("Caption", "CaptionOutline", 0), 1);
   // Folder files in natural order, pictures only; "=" written as "**"; the starting file's entries stay first.
   EXPECT_EQ(settings.ReadSection("Pictures"),
             (std::vector<std::string>{"http://example.org/x.jpg", "[best] shot.png", "a.bmp", "b.jpg",

@@ -57,7 +57,8 @@ Other:
   -h, --help                 this text
 
 Unless the settings say otherwise, a saver is written with ImageSequence=2 (every picture once
-before any repeats), and one with captions with Caption.Position=3 (bottom of the screen).
+before any repeats), Caption.FontSize=14 and Caption.CaptionOutline=1 (captions readable on any
+picture), and one with captions with Caption.Position=3 (bottom of the screen).
 Exit codes: 0 the saver is written; 1 an input could not be read or the output not written;
 2 a mistake on the command line (an unknown option, a bad --set, no picture).
 )";

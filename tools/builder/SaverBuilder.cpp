@@ -362,11 +362,18 @@ class SaverBuild {
       if (auto key = PictureKey("--interval", name)) settings_.WriteString("intervals", CaptionKey(*key), std::to_string(seconds));
     }
     // What a person building a saver expects, where neither the starting file nor --set says
-    // otherwise: given captions are shown (at the bottom of the screen), and every picture comes
-    // once before any comes again.
+    // otherwise: given captions are shown (at the bottom of the screen) in letters readable on
+    // today's screens and on light skies, and every picture comes once before any comes again.
     if (!settings_.ReadSection("captions").empty() && !settings_.ValueExists("Caption", "Position"))
       settings_.WriteInteger("Caption", "Position", 3);
-    if (!settings_.ValueExists("Set", "ImageSequence")) settings_.WriteInteger("Set", "ImageSequence", 2);
+    struct Default {
+      const char* section;
+      const char* key;
+      int32_t value;
+    };
+    for (const Default& d : {Default{"Set", "ImageSequence", 2}, Default{"Caption", "FontSize", 14},
+                             Default{"Caption", "CaptionOutline", 1}})
+      if (!settings_.ValueExists(d.section, d.key)) settings_.WriteInteger(d.section, d.key, d.value);
   }
 
   const BuildOptions& options_;
