@@ -17,7 +17,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppr
 # threads are built, which keeps this stage short.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DTARNIX_SANITIZE=thread" >/dev/null
 cmake --build build-tsan -j "$jobs" --target test_ui test_transitions test_decoder test_library
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan-suppressions.txt" \
   ctest --test-dir build-tsan -j "$jobs" --output-on-failure -L 'test_ui|test_transitions|test_decoder|test_library'
 
 # Each fuzzing harness for 30 seconds (clang, AddressSanitizer, UndefinedBehaviorSanitizer), after
