@@ -9,6 +9,7 @@
 #include "show/HackForm.h"
 #include "show/ImageConfigFormP.h"
 #include "show/PreviewForm.h"
+#include "toolkit/base/AtScopeEnd.h"
 #include "toolkit/ui/EventLoop.h"
 #include "toolkit/ui/ShutdownSignals.h"
 #include "toolkit/ui/sdl/SdlDisplay.h"
@@ -16,15 +17,6 @@
 namespace tarnix {
 
 namespace {
-
-// Shuts the music module down when the main window's run ends, however it ends.
-class MusicShutDown {
- public:
-  MusicShutDown() = default;
-  ~MusicShutDown() { ShutDownMusic(); }
-  MusicShutDown(const MusicShutDown&) = delete;
-  MusicShutDown& operator=(const MusicShutDown&) = delete;
-};
 
 void RunFullscreenShow(Display& display, EventLoop& loop) {
   // The window that has the focus now gets it back when a screen-saver show ends; a stand-alone
@@ -88,7 +80,7 @@ void RunMainWindow(MainWindow window) {
   std::unique_ptr<Display> display = OpenDisplay(loop);
   CurrentDisplayScope current(*display);
   // The music module's players and timers belong to this loop: they go, in order, before it does.
-  MusicShutDown music;
+  const AtScopeEnd music([] { ShutDownMusic(); });
   switch (window) {
     case MainWindow::FullscreenShow:
       RunFullscreenShow(*display, loop);

@@ -16,6 +16,7 @@
 #include "package/UserPreferences.h"
 #include "show/ScreenSaverPassword.h"
 #include "platform/FileRoutines.h"
+#include "toolkit/base/AtScopeEnd.h"
 #include "toolkit/base/ProcessGuard.h"
 #include "toolkit/base/Random.h"
 #include "toolkit/base/WorkingFolder.h"
@@ -67,15 +68,6 @@ void ReportNothingToShow() {
               << SettingsFilePath << (FileExists(SettingsFilePath) ? " lists no pictures" : " does not exist")
               << "; make a saver with tarnix-build --pictures FOLDER OUT.scr\n";
 }
-
-// Empties the working folder when the run ends, however it ends.
-class ShutDown {
- public:
-  ShutDown() = default;
-  ~ShutDown() { CleanTempFolders(); }
-  ShutDown(const ShutDown&) = delete;
-  ShutDown& operator=(const ShutDown&) = delete;
-};
 
 }  // namespace
 
@@ -168,7 +160,8 @@ int RunTarnix(std::vector<std::string> arguments, std::ostream& out) {
   ShutdownSignals signals;
   // Declared before the shut-down so that the lock is still held while the folder is emptied.
   ProcessGuard guard;
-  ShutDown shutDown;
+  // The working folder is emptied when the run ends, however it ends.
+  const AtScopeEnd shutDown([] { CleanTempFolders(); });
   try {
     InitFolders();
     // A second copy ends at once, also when the working folder is refused (the guard then needs
