@@ -23,6 +23,8 @@ EffectSet ParseEffectSet(std::string_view text);
 struct TSaverSetting {
   TStringList PictureList;
   uint8_t ImageSize = 0;
+  bool BackdropBlur = false;  // a blurred copy of the picture around it
+  bool PanZoom = false;       // slow motion and zoom while a picture rests
   bool AllowReverseTransition = false;
   bool ClearOldImage = false;
   int32_t ImageInterval = 3;
@@ -47,11 +49,13 @@ struct TSaverSetting {
   bool FontUnderline = false;
   bool FontStrikeout = false;
   bool CaptionOutline = false;  // a thin edge around the caption's letters
+  uint8_t CaptionSource = 0;    // 0 usual caption, 1 date taken, 2 the photo's own title
   bool MouseMove = false;
   bool MousePress = true;
   bool KeyboardPress = true;
   bool ShowCursor = false;
   bool OnlyEscKeyExit = false;
+  bool KeyControl = false;  // Right, Left and Space step through the show
   TStringList FlashList;
   int32_t FlashSize = 0;
   int32_t FlashQuality = 1;

@@ -21,8 +21,13 @@ constexpr const char* kKept = "kept; no effect";
 const SettingKey kKeys[] = {
     {"Set", "ImageSize", &S::ImageSize,
      "how a picture is fitted: 0 shrink a larger picture to fit, keeping proportions; 1 original size, "
-     "larger pictures cropped around the centre; 2 every picture scaled to fit, keeping proportions",
-     {0, 2}},
+     "larger pictures cropped around the centre; 2 every picture scaled to fit, keeping proportions; 3 every "
+     "picture scaled to cover the whole screen, keeping proportions, cropped around the centre",
+     {0, 3}},
+    {"Set", "BackdropBlur", &S::BackdropBlur,
+     "fill the area around a fitted picture with a blurred, darkened copy of the same picture instead of the "
+     "background colour or picture"},
+    {"Set", "PanZoom", &S::PanZoom, "slowly move and zoom each picture while it rests"},
     {"Set", "AllowReverseTransition", &S::AllowReverseTransition, kKept},
     {"Set", "ClearOldImage", &S::ClearOldImage, "clear the shown picture before each transition"},
     {"Set", "ImageInterval", &S::ImageInterval,
@@ -54,11 +59,19 @@ const SettingKey kKeys[] = {
     {"Caption", "FontStrikeout", &S::FontStrikeout, "struck-out captions"},
     {"Caption", "CaptionOutline", &S::CaptionOutline,
      "edge the caption's letters with a thin dark line (a light one around dark letters)"},
+    {"Caption", "CaptionSource", &S::CaptionSource,
+     "where a caption comes from when the captions section does not name the picture: 0 the usual caption; "
+     "1 the date the photograph was taken; 2 the photograph's own title or description, else its file name "
+     "without extension",
+     {0, 2}},
     {"Set", "MouseMove", &S::MouseMove, "end the show when the mouse moves"},
     {"Set", "MousePress", &S::MousePress, "end the show on a mouse button"},
     {"Set", "KeyboardPress", &S::KeyboardPress, "end the show on a key"},
     {"Set", "ShowCursor", &S::ShowCursor, "show the mouse cursor and ignore mouse events"},
     {"Set", "OnlyEscKeyExit", &S::OnlyEscKeyExit, "end the show only on the Esc key"},
+    {"Set", "KeyControl", &S::KeyControl,
+     "Right and Left show the next and the previous picture, Space pauses and resumes; Esc still ends the "
+     "show"},
     {"Set", "FlashSize", &S::FlashSize, kFlash},
     {"Set", "FlashQuality", &S::FlashQuality, kFlash},
     {"Set", "FlashColor", &S::FlashColor, kFlash},

@@ -46,7 +46,9 @@ TEST(SettingsTable, AssignmentsReachTheirSectionInTheFilesForm) {
       {"useeffects=5, 12,40", "Set", "useeffects", "5,12,40,"},
       {"useeffects=", "Set", "useeffects", ""},
       {"PlayMusic=0", "Set", "PlayMusic", "0"},
-      {"ImageSize=2", "Set", "ImageSize", "2"},
+      {"ImageSize=3", "Set", "ImageSize", "3"},
+      {"BackdropBlur=1", "Set", "BackdropBlur", "1"},
+      {"Caption.CaptionSource=2", "Caption", "CaptionSource", "2"},
   };
   for (const Case& c : cases) {
     SettingAssignment set = ParseSettingAssignment(c.text);
@@ -73,6 +75,9 @@ TEST(SettingsTable, MistakesNameTheKeyAndWhatWouldBeRight) {
       {"ImageSequence=3", {"from 0 to 2"}},
       {"Caption.Position=6", {"Caption.Position", "from 0 to 5"}},
       {"Caption.Position=-1", {"from 0 to 5"}},
+      {"ImageSize=4", {"Set.ImageSize", "from 0 to 3"}},
+      {"Caption.CaptionSource=3", {"Caption.CaptionSource", "from 0 to 2"}},
+      {"CaptionSource=1", {"section \"Caption\"", "Caption.CaptionSource=1"}},
       {"FlashSequence=256", {"Set.FlashSequence", "from 0 to 255"}},
       {"PlayMusic=yes", {"Set.PlayMusic wants 0 or 1", "\"yes\""}},
       {"PlayMusic=2", {"0 or 1"}},
