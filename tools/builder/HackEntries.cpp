@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "package/PackageWriter.h"
+#include "toolkit/base/FileBytes.h"
 
 namespace tarnix {
 namespace fs = std::filesystem;
@@ -120,6 +121,11 @@ std::string DesktopFilePath(const std::string& saverPath) {
     else if (!continuation) id += '-';
   }
   return (saver.parent_path() / (id + ".desktop")).string();
+}
+
+void WriteHackEntries(const HackEntries& entries, const std::string& saverPath) {
+  WriteFileAtomically(ProgramsLinePath(saverPath), entries.programsLine);
+  WriteFileAtomically(DesktopFilePath(saverPath), entries.desktopFile);
 }
 
 }  // namespace tarnix

@@ -22,4 +22,7 @@ HackEntries MakeHackEntries(const std::string& title, const std::string& saverPa
 std::string ProgramsLinePath(const std::string& saverPath);
 std::string DesktopFilePath(const std::string& saverPath);
 
+// Writes both entries beside the saver file `saverPath`, each replaced whole or not at all.
+void WriteHackEntries(const HackEntries& entries, const std::string& saverPath);
+
 }  // namespace tarnix

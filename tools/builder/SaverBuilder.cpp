@@ -11,7 +11,6 @@
 #include "library/FolderWalker.h"
 #include "package/PackageWriter.h"
 #include "platform/TextRoutines.h"
-#include "toolkit/base/FileBytes.h"
 #include "toolkit/base/IniDocument.h"
 #include "toolkit/base/IntegerText.h"
 #include "toolkit/base/TextCase.h"
@@ -83,10 +82,12 @@ uint64_t SizeOf(const std::string& path) {
 
 class SaverBuild {
  public:
-  SaverBuild(const BuildOptions& options, std::ostream& log, std::ostream& warnings, bool terminal)
+  SaverBuild(const BuildOptions& options, std::ostream& log, std::ostream& warnings, bool terminal,
+             const BuildFraction& fraction)
       : options_(options),
         log_(log),
         warnings_(warnings),
+        fraction_(fraction),
         progress_(log, terminal && !options.quiet, [] {
           return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
         }) {}
@@ -109,9 +110,9 @@ class SaverBuild {
     }
     for (const std::string& folder : options_.links) Link(folder);
     for (const std::string& input : options_.music)
-      for (const fs::path& file : FilesOf(input, kMusicExtensions, "music files")) {
+      for (const std::string& file : MusicFilesOf(input)) {
         const std::string key = KeyOfFile(file);
-        AddFile(key, file.string());
+        AddFile(key, file);
         settings_.WriteString("Music", key, "1");
         ++musicCount_;
       }
@@ -138,9 +139,12 @@ class SaverBuild {
     writer_.SetRuntimePath(runtime);
 
     uint64_t written = 0;
+    uint64_t toWrite = 0;
+    for (uint64_t size : sizes_) toWrite += size;
     writer_.Write(options_.outputPath, settings_, [&](size_t done, size_t total, const std::string&) {
       if (done > 0) written += sizes_[done - 1];
       progress_.Update("writing", done, total, written);
+      Fraction(0.5, written, toWrite);
     });
     progress_.Clear();
     if (!options_.quiet)
@@ -165,6 +169,11 @@ class SaverBuild {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f s", seconds);
     return text;
+  }
+
+  // Half of the work, from `start`, is `done` of `total` bytes.
+  void Fraction(double start, uint64_t done, uint64_t total) const {
+    if (fraction_) fraction_(start + 0.5 * (total ? double(done) / double(total) : 1.0));
   }
 
   void Warn(const std::string& path, const std::string& reason) {
@@ -203,10 +212,13 @@ class SaverBuild {
   // Decodes every picture found; one that cannot be shown is left out with a line saying why.
   // The others get their stored names, a name taken before getting "~2", "~3" and on.
   void CheckPictures() {
+    uint64_t toCheck = 0;
+    for (const FoundPicture& picture : found_) toCheck += picture.bytes;
     uint64_t total = 0;
     size_t done = 0;
     for (FoundPicture& picture : found_) {
       progress_.Update("checking", done++, found_.size(), total);
+      Fraction(0, total, toCheck);
       total += picture.bytes;
       const std::string name = fs::path(picture.path).filename().string();
       if (auto reason = RefuseEmbeddedName(name)) {
@@ -230,6 +242,7 @@ class SaverBuild {
       pictures_.push_back(picture);
     }
     progress_.Update("checking", found_.size(), found_.size(), total);
+    Fraction(0, total, toCheck);
     if (!renames_.empty()) {
       progress_.Clear();
       log_ << "pictures of the same name:\n";
@@ -245,11 +258,9 @@ class SaverBuild {
   }
 
   void WriteEntries(const HackEntries& entries) {
-    const std::string programs = ProgramsLinePath(options_.outputPath);
-    const std::string desktop = DesktopFilePath(options_.outputPath);
-    WriteFileAtomically(programs, entries.programsLine);
-    WriteFileAtomically(desktop, entries.desktopFile);
-    if (!options_.quiet) log_ << "wrote " << programs << " and " << desktop << std::endl;
+    WriteHackEntries(entries, options_.outputPath);
+    if (!options_.quiet)
+      log_ << "wrote " << ProgramsLinePath(options_.outputPath) << " and " << DesktopFilePath(options_.outputPath) << std::endl;
   }
 
   void AddFile(const std::string& key, const std::string& path) {
@@ -361,24 +372,16 @@ class SaverBuild {
         throw TBuildUsageError("--interval: \"" + name + "\": \"" + text + "\" is not a number of seconds");
       if (auto key = PictureKey("--interval", name)) settings_.WriteString("intervals", CaptionKey(*key), std::to_string(seconds));
     }
-    // What a person building a saver expects, where neither the starting file nor --set says
-    // otherwise: given captions are shown (at the bottom of the screen) in letters readable on
-    // today's screens and on light skies, and every picture comes once before any comes again.
-    if (!settings_.ReadSection("captions").empty() && !settings_.ValueExists("Caption", "Position"))
-      settings_.WriteInteger("Caption", "Position", 3);
-    struct Default {
-      const char* section;
-      const char* key;
-      int32_t value;
-    };
-    for (const Default& d : {Default{"Set", "ImageSequence", 2}, Default{"Caption", "FontSize", 14},
-                             Default{"Caption", "CaptionOutline", 1}})
-      if (!settings_.ValueExists(d.section, d.key)) settings_.WriteInteger(d.section, d.key, d.value);
+    const bool withCaptions = !settings_.ReadSection("captions").empty();
+    for (const SettingKey& key : SettingKeys())
+      if (auto value = BuilderDefault(key, withCaptions); value && !settings_.ValueExists(key.section, key.name))
+        settings_.WriteString(key.section, key.name, *value);
   }
 
   const BuildOptions& options_;
   std::ostream& log_;
   std::ostream& warnings_;
+  const BuildFraction& fraction_;
   BuildProgress progress_;
   IniDocument settings_;
   PackageWriter writer_{options_.settingsName};
@@ -400,8 +403,32 @@ std::string DefaultRuntimePath() {
   return (self.parent_path() / "tarnix").string();
 }
 
-void BuildSaver(const BuildOptions& options, std::ostream& log, std::ostream& warnings, bool terminal) {
-  SaverBuild(options, log, warnings, terminal).Run();
+void BuildSaver(const BuildOptions& options, std::ostream& log, std::ostream& warnings, bool terminal,
+                const BuildFraction& fraction) {
+  SaverBuild(options, log, warnings, terminal, fraction).Run();
+}
+
+// What a person building a saver expects: given captions are shown (at the bottom of the screen)
+// in letters readable on today's screens and on light skies, and every picture comes once before
+// any comes again.
+std::optional<std::string> BuilderDefault(const SettingKey& key, bool withCaptions) {
+  struct Default {
+    const char* section;
+    const char* name;
+    const char* value;
+    bool withCaptionsOnly;
+  };
+  for (const Default& d : {Default{"Set", "ImageSequence", "2", false}, Default{"Caption", "FontSize", "14", false},
+                           Default{"Caption", "CaptionOutline", "1", false}, Default{"Caption", "Position", "3", true}})
+    if (SameText(key.section, d.section) && SameText(key.name, d.name) && (withCaptions || !d.withCaptionsOnly))
+      return d.value;
+  return std::nullopt;
+}
+
+std::vector<std::string> MusicFilesOf(const std::string& input) {
+  std::vector<std::string> files;
+  for (const fs::path& file : FilesOf(input, kMusicExtensions, "music files")) files.push_back(file.string());
+  return files;
 }
 
 }  // namespace tarnix

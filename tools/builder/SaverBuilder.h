@@ -1,6 +1,9 @@
 #pragma once
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tools/builder/BuildOptions.h"
 
@@ -11,8 +14,20 @@ namespace tarnix {
 // redrawn in place. Each picture left out goes to `warnings` with the reason, quiet or not.
 // Throws TBuildUsageError for a mistake on the command line, TPackageWriteError (or another
 // exception) for an input that cannot be read or an output that cannot be written; the output
-// path is then left as it was.
-void BuildSaver(const BuildOptions& options, std::ostream& log, std::ostream& warnings, bool terminal = false);
+// path is then left as it was. `fraction`, when given, hears how much of the work is done (0 to 1:
+// the first half checks the pictures, the second writes the file, each by bytes read).
+using BuildFraction = std::function<void(double done)>;
+void BuildSaver(const BuildOptions& options, std::ostream& log, std::ostream& warnings, bool terminal = false,
+                const BuildFraction& fraction = {});
+
+// The value the builder writes for `key` when neither the starting settings nor --set give one;
+// nothing for a key left to the runtime's own default. `withCaptions`: the saver has captions.
+std::optional<std::string> BuilderDefault(const SettingKey& key, bool withCaptions);
+
+// The music files of an input as the builder takes them: a file as given, or the music files
+// directly inside a folder, by name. Throws as BuildSaver does for a missing input or a folder
+// without music.
+std::vector<std::string> MusicFilesOf(const std::string& input);
 
 // The runtime installed beside the running builder.
 std::string DefaultRuntimePath();
