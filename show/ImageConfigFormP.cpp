@@ -10,6 +10,7 @@
 
 #include "platform/ShellOpen.h"
 #include "show/ImageConfigFormModel.h"
+#include "toolkit/gfx/Pixbuf.h"
 #include "toolkit/ui/ShutdownSignals.h"
 
 namespace tarnix {
@@ -61,25 +62,6 @@ void SetMargins(GtkWidget* widget, int start, int top, int end = 0, int bottom =
 }
 
 TDialogPart* PartOf(gpointer widget) { return static_cast<TDialogPart*>(g_object_get_data(G_OBJECT(widget), "part")); }
-
-// A 24-bit picture, with its alpha plane when it has one, as a pixbuf.
-GdkPixbuf* PixbufOf(const Picture& picture) {
-  const bool alpha = picture.HasAlpha();
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, alpha, 8, picture.Width(), picture.Height());
-  if (!pixbuf) return nullptr;
-  const int channels = alpha ? 4 : 3;
-  for (int32_t y = 0; y < picture.Height(); ++y) {
-    const uint8_t* bgr = picture.GetBitmap().Row(y);
-    guchar* rgb = gdk_pixbuf_get_pixels(pixbuf) + y * gdk_pixbuf_get_rowstride(pixbuf);
-    for (int32_t x = 0; x < picture.Width(); ++x, bgr += 3, rgb += channels) {
-      rgb[0] = bgr[2];
-      rgb[1] = bgr[1];
-      rgb[2] = bgr[0];
-      if (alpha) rgb[3] = picture.AlphaRow(y)[x];
-    }
-  }
-  return pixbuf;
-}
 
 GdkPixbuf* Swatch(TColor color) {
   GdkPixbuf* swatch = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 14, 10);
