@@ -20,7 +20,8 @@ struct TEffect {
 };
 
 // Entry s describes style s (1..172); entry 0 is unused. The labels document the numbering,
-// which the settings files store; nothing shows or compares them. The control consults entries
+// which the settings files store; nothing compares them, and people see them only through
+// DrawnLabel (StyleFamilies.h), which mends the ones that run behind the drawing. The control consults entries
 // 128..172 only: styles 1..127 carry a label alone.
 extern const std::array<TEffect, 173> EffectTable;
 
