@@ -1,3 +1,4 @@
+#include <clocale>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -5,5 +6,7 @@
 #include "app/StartUp.h"
 
 int main(int argc, char** argv) {
+  // Captions write dates as the user's locale does; everything else reads and writes in the C locale.
+  std::setlocale(LC_TIME, "");
   return tarnix::RunTarnix(std::vector<std::string>(argv + 1, argv + argc), std::cout);
 }

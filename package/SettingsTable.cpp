@@ -60,9 +60,9 @@ const SettingKey kKeys[] = {
     {"Caption", "CaptionOutline", &S::CaptionOutline,
      "edge the caption's letters with a thin dark line (a light one around dark letters)"},
     {"Caption", "CaptionSource", &S::CaptionSource,
-     "where a caption comes from when the captions section does not name the picture: 0 the usual caption; "
-     "1 the date the photograph was taken; 2 the photograph's own title or description, else its file name "
-     "without extension",
+     "where a caption comes from when the captions section does not name the picture: 0 the picture's file name "
+     "without extension; 1 the day the photograph was taken (EXIF), as the user's locale writes a date; 2 the "
+     "photograph's own title or description (EXIF); a photograph without them gets its file name",
      {0, 2}},
     {"Set", "MouseMove", &S::MouseMove, "end the show when the mouse moves"},
     {"Set", "MousePress", &S::MousePress, "end the show on a mouse button"},

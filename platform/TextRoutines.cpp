@@ -1,5 +1,8 @@
 #include "platform/TextRoutines.h"
 
+#include <chrono>
+#include <ctime>
+
 #include "toolkit/base/TextCase.h"
 
 namespace tarnix {
@@ -59,6 +62,20 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
   }
   out.append(text.substr(pos));
   return out;
+}
+
+std::string LocaleDate(int year, unsigned month, unsigned day) {
+  namespace chrono = std::chrono;
+  const chrono::year_month_day date{chrono::year(year), chrono::month(month), chrono::day(day)};
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = int(month) - 1;
+  tm.tm_mday = int(day);
+  tm.tm_wday = int(chrono::weekday(chrono::sys_days(date)).c_encoding());
+  tm.tm_yday = int((chrono::sys_days(date) - chrono::sys_days(chrono::year(year) / 1 / 1)).count());
+  char text[128];
+  const size_t length = std::strftime(text, sizeof text, "%x", &tm);
+  return std::string(text, length);
 }
 
 }  // namespace tarnix

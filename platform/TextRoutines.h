@@ -25,4 +25,8 @@ std::string StripPrefix(std::string& path, std::string_view prefix, bool inPlace
 // Every occurrence of `from` in `text` replaced by `to`.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 
+// The day (month 1..12) as the user's locale writes a date: the C library's "%x" of LC_TIME, which
+// the program takes from the environment at start (12/31/26 in the C locale).
+std::string LocaleDate(int year, unsigned month, unsigned day);
+
 }  // namespace tarnix

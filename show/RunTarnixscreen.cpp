@@ -8,6 +8,7 @@
 #include "platform/TextRoutines.h"
 #include "library/PathHash.h"
 #include "show/Form.h"
+#include "show/PhotoCaption.h"
 #include "show/PictureFolders.h"
 #include "toolkit/base/IntegerText.h"
 #include "toolkit/base/Random.h"
@@ -238,7 +239,7 @@ void TRunTarnixscreen::UpdateCaptionText() {
   if (std::optional<std::string> caption = PictureValue("captions", ExtractFileName(CurrentFile)))
     ShowControl.CaptionText = *caption;
   else
-    ShowControl.CaptionText = FileNameWithoutExt(CurrentFile);
+    ShowControl.CaptionText = PhotoCaption(CurrentFile, s.CaptionSource);
   if (!ShowControl.CaptionText.empty()) ShowControl.Invalidate();
 }
 

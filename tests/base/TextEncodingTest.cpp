@@ -24,5 +24,15 @@ TEST(TextEncoding, DisplayTextReadsOtherBytesAsWindows1252) {
   EXPECT_EQ(DisplayText("\xEF\xBB\xBF" "Caf\xE9"), "Caf\xC3\xA9");
 }
 
+TEST(TextEncoding, Utf16LittleEndianBecomesUtf8) {
+  using std::string;
+  EXPECT_EQ(Utf16LeText(string("S\0e\0a\0", 6)), "Sea");
+  EXPECT_EQ(Utf16LeText(string("\xE9\0\xAC\x20", 4)), "\xC3\xA9\xE2\x82\xAC");
+  EXPECT_EQ(Utf16LeText(string("\x3D\xD8\x00\xDE", 4)), "\xF0\x9F\x98\x80");  // a surrogate pair
+  EXPECT_EQ(Utf16LeText(string("\x3D\xD8x\0", 4)), "\xEF\xBF\xBDx");         // a lone surrogate
+  EXPECT_EQ(Utf16LeText(string("a\0\0\0b\0", 6)), "a");                       // ends at NUL
+  EXPECT_EQ(Utf16LeText(string("a\0b", 3)), "a");                                // odd last byte
+}
+
 }  // namespace
 }  // namespace tarnix

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 namespace tarnix {
 namespace {
 
@@ -57,6 +60,25 @@ TEST(TextRoutines, ReplaceAll) {
   EXPECT_EQ(ReplaceAll("a**b**", "**", "="), "a=b=");
   EXPECT_EQ(ReplaceAll("a***b", "**", "="), "a=*b");
   EXPECT_EQ(ReplaceAll("abc", "", "="), "abc");
+}
+
+// Restores the time locale a test changed.
+struct TimeLocale {
+  std::string kept = std::setlocale(LC_TIME, nullptr);
+  ~TimeLocale() { std::setlocale(LC_TIME, kept.c_str()); }
+};
+
+TEST(TextRoutines, LocaleDateWritesTheDayAsTheLocaleDoes) {
+  TimeLocale restore;
+  ASSERT_TRUE(std::setlocale(LC_TIME, "C"));
+  EXPECT_EQ(LocaleDate(2024, 7, 14), "07/14/24");
+  EXPECT_EQ(LocaleDate(1999, 12, 31), "12/31/99");
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8"})
+    if (std::setlocale(LC_TIME, name)) {
+      EXPECT_EQ(LocaleDate(2024, 7, 14), "14.07.2024");
+      return;
+    }
+  GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed here; only the C locale's date was checked";
 }
 
 }  // namespace

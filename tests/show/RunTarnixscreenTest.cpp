@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/PictureFixtures.h"
 #include "tests/gfx/PixelAccess.h"
 #include "tests/show/ShowFixture.h"
 #include "toolkit/base/FileBytes.h"
@@ -174,6 +175,35 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptionCase{"[Caption]\nPosition=3\nForceHide=1\n[captions]\na.png=Summer\n", false, "", ""},
                       CaptionCase{"[Caption]\nPosition=0\n[captions]\na.png=Summer\n", false, "", ""},
                       CaptionCase{"[Caption]\nPosition=3\n", true, "", ""}));
+
+// A photograph tells its own caption; the captions section still names a picture's caption, and a
+// picture that tells nothing keeps its file name. Dates are written as the C locale does here.
+TEST_F(RunnerTest, CaptionSourceTakesTheDateOrTheTitleOfThePhotograph) {
+  const struct {
+    int source;
+    std::vector<std::string> captions;
+  } cases[] = {{0, {"harbour", "untitled", "plain", "Mine"}},
+               {1, {"07/14/24", "untitled", "plain", "Mine"}},
+               {2, {"Harbour at dawn", "untitled", "plain", "Mine"}}};
+  const Bitmap grey(64, 48, RGB(90, 90, 90));
+  WriteJpegWithTags(dir_.Folder() + "harbour.jpg", grey, {"2024:07:14 10:30:00", "Harbour at dawn", ""});
+  WriteJpegWithTags(dir_.Folder() + "untitled.jpg", grey, {"0000:00:00 00:00:00", " ", ""});
+  WriteJpegWithTags(dir_.Folder() + "named.jpg", grey, {"2020:01:02 03:04:05", "Not this", ""});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    shown_.clear();
+    form_.reset();
+    Settings(kNoEffects + "ImageSequence=0\n[Caption]\nPosition=3\nCaptionSource=" + std::to_string(c.source) +
+             "\n[captions]\nnamed.jpg=Mine\n");
+    SaverSetting.PictureList = {dir_.Folder() + "harbour.jpg", dir_.Folder() + "untitled.jpg",
+                                PictureFile("plain.png", 0x00FF00), dir_.Folder() + "named.jpg"};
+    StartShow();
+    RunUntilShown(4);
+    std::vector<std::string> captions;
+    for (const Shown& shown : shown_) captions.push_back(shown.Caption);
+    EXPECT_EQ(captions, c.captions);
+  }
+}
 
 TEST_F(RunnerTest, ClearOldImageStartsEachTransitionFromTheBackground) {
   for (bool clear : {false, true}) {

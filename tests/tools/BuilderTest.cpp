@@ -264,6 +264,9 @@ TEST_F(BuilderTest, CaptionsShowAndPicturesComeOnceUnlessSettingsSayOtherwise) {
       {{"--caption", "b.jpg=Sea"}, 3, 2},
       {{"--caption", "b.jpg=Sea", "--set", "caption.position=4", "--set", "ImageSequence=0"}, 4, 0},
       {{"--caption", "b.jpg=Sea", "--settings", P("in/zero.ini")}, 0, 1},
+      {{"--set", "Caption.CaptionSource=1"}, 3, 2},
+      {{"--set", "Caption.CaptionSource=2", "--set", "Caption.Position=5"}, 5, 2},
+      {{"--set", "Caption.CaptionSource=0"}, -1, 2},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"-q", "-p", P("in/pics/b.jpg")};

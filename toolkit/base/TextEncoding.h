@@ -16,4 +16,8 @@ std::string DisplayText(std::string_view text);
 // `text` without the UTF-8 byte-order mark that some editors put at the start of a file.
 std::string_view SkipUtf8Bom(std::string_view text);
 
+// UTF-16 little-endian bytes, as Windows writes its own text tags, as UTF-8, up to the first NUL; a
+// lone surrogate becomes U+FFFD and an odd last byte is dropped.
+std::string Utf16LeText(std::string_view bytes);
+
 }  // namespace tarnix

@@ -39,6 +39,10 @@ void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth
 // with data that does not decode (damaged bytes).
 void CheckJpegFile(const std::string& path);
 
+// The EXIF block of a JPEG file (the body of its first APP1 marker that holds one), read from the
+// headers only; empty for a file that is not a JPEG, cannot be read or carries none.
+std::string JpegExifBlock(const std::string& path);
+
 // Decodes the first frame of a GIF, keeping its transparency as the alpha plane.
 // Raises TGraphicError, a missing file included.
 void LoadGifToBitmap(Picture& picture, const std::string& path);

@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -180,6 +181,18 @@ void DecodeJpeg(Bitmap& bitmap, const std::string& path, int32_t wantWidth, int3
 void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth, int32_t wantHeight,
                       PictureSize* fullSize) {
   DecodeJpeg(bitmap, path, wantWidth, wantHeight, fullSize, false);
+}
+
+std::string JpegExifBlock(const std::string& path) {
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return {};
+  JpegDecoder d;
+  if (!ReadHeader(d, file.get(), 0, 0)) return {};
+  for (jpeg_saved_marker_ptr m = d.cinfo.marker_list; m; m = m->next) {
+    const std::string_view body(reinterpret_cast<const char*>(m->data), m->data_length);
+    if (m->marker == JPEG_APP0 + 1 && body.starts_with(std::string_view("Exif\0", 5))) return std::string(body);
+  }
+  return {};
 }
 
 void CheckJpegFile(const std::string& path) {

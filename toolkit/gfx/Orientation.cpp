@@ -1,21 +1,14 @@
 #include "toolkit/gfx/Orientation.h"
 
-#include <libexif/exif-data.h>
-
 #include <cstring>
-#include <memory>
+
+#include "toolkit/gfx/Exif.h"
 
 namespace tarnix {
 
 int32_t ExifOrientation(const uint8_t* block, size_t size) {
-  static constexpr char kHeader[] = "Exif\0";
-  if (size < sizeof kHeader || std::memcmp(block, kHeader, sizeof kHeader) != 0) return 1;
-  std::unique_ptr<ExifData, decltype(&exif_data_unref)> exif(exif_data_new(), exif_data_unref);
+  const ExifHandle exif = ParseExif(block, size);
   if (!exif) return 1;
-  // Only the tag is wanted: no maker notes, no repairs of the rest of the block.
-  exif_data_unset_option(exif.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
-  exif_data_set_option(exif.get(), EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
-  exif_data_load_data(exif.get(), block, unsigned(size));
   ExifEntry* entry = exif_content_get_entry(exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
   if (!entry || entry->format != EXIF_FORMAT_SHORT || entry->components < 1 || entry->size < 2) return 1;
   const int32_t value = exif_get_short(entry->data, exif_data_get_byte_order(exif.get()));

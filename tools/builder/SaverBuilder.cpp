@@ -372,7 +372,9 @@ class SaverBuild {
         throw TBuildUsageError("--interval: \"" + name + "\": \"" + text + "\" is not a number of seconds");
       if (auto key = PictureKey("--interval", name)) settings_.WriteString("intervals", CaptionKey(*key), std::to_string(seconds));
     }
-    const bool withCaptions = !settings_.ReadSection("captions").empty();
+    // A saver whose photographs give their own captions has captions too.
+    const bool withCaptions =
+        !settings_.ReadSection("captions").empty() || settings_.ReadInteger("Caption", "CaptionSource", 0) != 0;
     for (const SettingKey& key : SettingKeys())
       if (auto value = BuilderDefault(key, withCaptions); value && !settings_.ValueExists(key.section, key.name))
         settings_.WriteString(key.section, key.name, *value);
