@@ -25,18 +25,18 @@ std::string UpperExtension(const std::string& fileName) {
 }
 
 // Loads the file as LoadPictureFile does and answers the picture's own size. A JPEG may be
-// decoded at a reduced scale, one that fitting into wantWidth x wantHeight (0: full size) still
-// shrinks or keeps; its own size then differs from the decoded one. A JPEG that does not exist
+// decoded at a reduced scale, one that fitting into wantWidth x wantHeight (0: full size), or
+// covering it with `cover`, still shrinks or keeps; its own size then differs from the decoded one. A JPEG that does not exist
 // loads nothing (`loaded` false) and the picture keeps what it held; any other file that gives no
 // picture raises TGraphicError, the picture unchanged.
 PictureSize LoadFile(TCustomTarnixscreen& control, Picture& picture, const std::string& fileName, int32_t wantWidth,
-                     int32_t wantHeight, bool& loaded) {
+                     int32_t wantHeight, bool cover, bool& loaded) {
   loaded = true;
   const std::string ext = UpperExtension(fileName);
   if (ext == ".JPG" || ext == ".JPEG") {
     Bitmap decoded;
     PictureSize full;
-    LoadJpegToBitmap(decoded, fileName, wantWidth, wantHeight, &full);
+    LoadJpegToBitmap(decoded, fileName, wantWidth, wantHeight, &full, cover);
     if (decoded.Empty()) {
       loaded = false;
       return {picture.Width(), picture.Height()};
@@ -76,17 +76,18 @@ CropSpan CropAxis(int32_t picture, int32_t control) {
 
 void LoadPictureFile(TCustomTarnixscreen& Control, Picture& Picture, const std::string& FileName) {
   bool loaded = false;
-  LoadFile(Control, Picture, FileName, 0, 0, loaded);
+  LoadFile(Control, Picture, FileName, 0, 0, false, loaded);
 }
 
 bool TCustomTarnixscreen::LoadPicture(const std::string& FileName, std::string* Failure) {
   PictureSize own;
   bool loaded = false;
   try {
-    // Fitting modes 0 and 2 only ever shrink a picture to the control, so a large JPEG need not
-    // be decoded beyond that size (the decoder keeps a scale that the fit still shrinks or keeps).
-    const bool fitsWithin = PrepareOnLoad && (FitMode == 0 || FitMode == 2);
-    own = LoadFile(*this, FPicture, FileName, fitsWithin ? Width() : 0, fitsWithin ? Height() : 0, loaded);
+    // Fitting modes 0, 2 and 3 only ever shrink a large picture to the control, so a large JPEG
+    // need not be decoded beyond that size (the decoder keeps a scale that the fit still shrinks
+    // or keeps: within the control, or covering it).
+    const bool scaled = PrepareOnLoad && (FitMode == 0 || FitMode == 2 || FitMode == 3);
+    own = LoadFile(*this, FPicture, FileName, scaled ? Width() : 0, scaled ? Height() : 0, FitMode == 3, loaded);
   } catch (const std::exception& error) {
     if (Failure) *Failure = error.what();
     return false;
@@ -130,6 +131,15 @@ void TCustomTarnixscreen::FitToControl(int32_t pw, int32_t ph) {
     Bitmap fitted(fw, fh, Color());
     SmoothStretchDraw(fitted, fitted.Bounds(), FPicture.GetBitmap());
     FPicture.Assign(std::move(fitted));
+  } else if (FitMode == 3) {
+    // Scaled to cover the control keeping its proportions, the overflow cut off around the centre:
+    // the stretch's destination reaches past the control on one axis and is clipped there.
+    const double scale = std::max(double(w) / pw, double(h) / ph);
+    const int32_t cw = std::max(w, int32_t(std::lround(pw * scale))), ch = std::max(h, int32_t(std::lround(ph * scale)));
+    Bitmap covered(w, h, Color());
+    SmoothStretchDraw(covered, {Centred(w, cw), Centred(h, ch), Centred(w, cw) + cw, Centred(h, ch) + ch},
+                      FPicture.GetBitmap());
+    FPicture.Assign(std::move(covered));
   } else if (FitMode == 1 && larger) {
     const CropSpan x = CropAxis(pw, w), y = CropAxis(ph, h);
     Bitmap cropped(w, h, Color());

@@ -115,7 +115,8 @@ class TCustomTarnixscreen : public GraphicControl {
   Rect PictureArea{};  // the fitted picture's rectangle (0, 0, width, height)
   bool PrepareOnLoad = true;
   // 0 shrink larger pictures keeping proportions, 1 crop larger pictures centred, 2 scale every
-  // picture to fit keeping proportions, anything else no fitting.
+  // picture to fit keeping proportions, 3 scale every picture to cover the control keeping
+  // proportions and crop it centred, anything else no fitting.
   uint8_t FitMode = 0;
   std::unique_ptr<tarnix::Picture> PreviousPicture;  // the last prepared picture before padding
   bool PadToClient = false;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "toolkit/base/Random.h"
@@ -74,7 +75,9 @@ TEST_F(PicturePreparationTest, FitSizes) {
       {2, 100, 400, 192, 768},
       {1, 1600, 600, 1024, 768},   // cropped pictures are always control-sized
       {1, 800, 600, 800, 600},     // not larger: left alone
-      {3, 1600, 1200, 1600, 1200}, // no fitting
+      {3, 800, 600, 1024, 768},    // mode 3 covers the control: always control-sized
+      {3, 2048, 500, 1024, 768},
+      {4, 1600, 1200, 1600, 1200}, // no fitting
   };
   for (const FitCase& c : cases) {
     control_.FitMode = uint8_t(c.mode);
@@ -122,6 +125,36 @@ TEST_F(PicturePreparationTest, ShrinkingAveragesInsteadOfDroppingPixels) {
     EXPECT_GT(grey, 100) << x;
     EXPECT_LT(grey, 155) << x;
   }
+}
+
+// A 4:3 picture on a 16:9 control: scaled by 4 to 1600 x 1200, its rows 37.5..262.5 fill the
+// screen, with no border of the control's colour anywhere.
+TEST_F(PicturePreparationTest, FillCoversTheControlAndCropsAroundTheCentre) {
+  control_.SetBounds(0, 0, 1600, 900);
+  Bitmap picture(400, 300, RGB(255, 0, 0));
+  FillRect(picture, {0, 150, 400, 300}, RGB(0, 255, 0));
+  control_.Picture().Assign(picture);
+  control_.FitMode = 3;
+  control_.FitToControl();
+  ASSERT_EQ(Shown().Width(), 1600);
+  ASSERT_EQ(Shown().Height(), 900);
+  for (auto [x, y, colour] : {std::tuple{0, 0, RGB(255, 0, 0)}, {1599, 0, RGB(255, 0, 0)}, {800, 447, RGB(255, 0, 0)},
+                              {800, 452, RGB(0, 255, 0)}, {0, 899, RGB(0, 255, 0)}, {1599, 899, RGB(0, 255, 0)}})
+    EXPECT_EQ(PixelAt(Shown(), x, y), colour) << x << "," << y;
+}
+
+// A wide JPEG that fills a 4:3 control must be decoded large enough to cover its height: at a
+// quarter it would reach the width only and be enlarged three times, blurring its sharp edge.
+TEST_F(PicturePreparationTest, FillDecodesAJpegLargeEnoughToCover) {
+  control_.SetBounds(0, 0, 1000, 750);
+  Bitmap halves(4000, 1000, RGB(0, 0, 0));
+  FillRect(halves, {2000, 0, 4000, 1000}, RGB(255, 255, 255));
+  testing::WriteJpeg(File("wide.jpg"), halves);
+  control_.FitMode = 3;
+  control_.LoadPicture(File("wide.jpg"));
+  ASSERT_EQ(Shown().Width(), 1000);
+  EXPECT_EQ(GetRValue(PixelAt(Shown(), 499, 375)), 0);
+  EXPECT_EQ(GetRValue(PixelAt(Shown(), 500, 375)), 255);
 }
 
 TEST_F(PicturePreparationTest, CropKeepsTheMiddleAndCentresTheShortSide) {

@@ -30,9 +30,10 @@ struct PictureSize {
 // fit never enlarges it; fullSize, when given, receives the picture's own size (a reduced decode
 // rounds its size up, so proportions are best taken from the full size). A picture with an EXIF
 // orientation is turned upright: the bitmap, the wanted size and fullSize are all of the upright
-// picture. Raises TGraphicError.
+// picture. With `cover`, the box is one the picture will cover keeping its proportions, and the
+// result reaches both its width and its height. Raises TGraphicError.
 void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth = 0, int32_t wantHeight = 0,
-                      PictureSize* fullSize = nullptr);
+                      PictureSize* fullSize = nullptr, bool cover = false);
 
 // Decodes the whole JPEG stream at its smallest DCT scale, which reads every byte of it quickly,
 // and raises TGraphicError for a file the show could not show whole: not a JPEG, cut short, or

@@ -81,22 +81,24 @@ int32_t Orientation(const jpeg_decompress_struct& cinfo) {
   return 1;
 }
 
-// The smallest DCT scale at which the picture still reaches the box along one axis: fitted into
-// the box keeping its proportions, it is then shrunk or kept, never enlarged. (A function of its
-// own: values changed after a jump target was set may be lost by the jump.)
-void ChooseScale(jpeg_decompress_struct& cinfo, int32_t boxWidth, int32_t boxHeight) {
+// The smallest DCT scale at which the picture still reaches the box along one axis (both axes when
+// it is to cover the box): fitted into the box, or made to cover it, keeping its proportions, it
+// is then shrunk or kept, never enlarged. (A function of its own: values changed after a jump
+// target was set may be lost by the jump.)
+void ChooseScale(jpeg_decompress_struct& cinfo, int32_t boxWidth, int32_t boxHeight, bool cover) {
   cinfo.scale_denom = 8;
   for (unsigned num = 1; num <= 8; ++num) {
     cinfo.scale_num = num;
     jpeg_calc_output_dimensions(&cinfo);
     if (boxWidth <= 0 && boxHeight <= 0) continue;
-    if (int64_t(cinfo.output_width) >= boxWidth || int64_t(cinfo.output_height) >= boxHeight) break;
+    const bool wide = int64_t(cinfo.output_width) >= boxWidth, high = int64_t(cinfo.output_height) >= boxHeight;
+    if (cover ? wide && high : wide || high) break;
   }
 }
 
 // Each step below runs libjpeg under one jump target and creates no object with a destructor
 // after it, so a jump skips nothing that needs cleaning up.
-bool ReadHeader(JpegDecoder& d, FILE* file, int32_t wantWidth, int32_t wantHeight) {
+bool ReadHeader(JpegDecoder& d, FILE* file, int32_t wantWidth, int32_t wantHeight, bool cover) {
   d.cinfo.err = jpeg_std_error(&d.errors.mgr);
   d.errors.mgr.error_exit = ErrorExit;
   d.errors.mgr.emit_message = EmitMessage;
@@ -114,9 +116,9 @@ bool ReadHeader(JpegDecoder& d, FILE* file, int32_t wantWidth, int32_t wantHeigh
   d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
   // The box is of the upright picture.
   if (SwapsAxes(d.orientation))
-    ChooseScale(d.cinfo, wantHeight, wantWidth);
+    ChooseScale(d.cinfo, wantHeight, wantWidth, cover);
   else
-    ChooseScale(d.cinfo, wantWidth, wantHeight);
+    ChooseScale(d.cinfo, wantWidth, wantHeight, cover);
   return true;
 }
 
@@ -148,7 +150,7 @@ bool ReadPixels(JpegDecoder& d, Bitmap& bitmap, uint8_t* cmykRow) {
 namespace {
 
 void DecodeJpeg(Bitmap& bitmap, const std::string& path, int32_t wantWidth, int32_t wantHeight, PictureSize* fullSize,
-                bool strict) {
+                bool cover, bool strict) {
   std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) {
     if (errno == ENOENT && !strict) return;  // a missing file loads nothing
@@ -156,7 +158,7 @@ void DecodeJpeg(Bitmap& bitmap, const std::string& path, int32_t wantWidth, int3
   }
   JpegDecoder d;
   d.errors.strict = strict;
-  if (!ReadHeader(d, file.get(), wantWidth, wantHeight)) throw TGraphicError(path + ": " + d.errors.message);
+  if (!ReadHeader(d, file.get(), wantWidth, wantHeight, cover)) throw TGraphicError(path + ": " + d.errors.message);
   // Decoding reserves memory for the whole declared picture (a progressive one at full size, for
   // its coefficients), so a file too small to hold such a picture is refused first.
   struct stat st{};
@@ -179,8 +181,8 @@ void DecodeJpeg(Bitmap& bitmap, const std::string& path, int32_t wantWidth, int3
 }  // namespace
 
 void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth, int32_t wantHeight,
-                      PictureSize* fullSize) {
-  DecodeJpeg(bitmap, path, wantWidth, wantHeight, fullSize, false);
+                      PictureSize* fullSize, bool cover) {
+  DecodeJpeg(bitmap, path, wantWidth, wantHeight, fullSize, cover, false);
 }
 
 std::string JpegExifBlock(const std::string& path) {
@@ -197,7 +199,7 @@ std::string JpegExifBlock(const std::string& path) {
 
 void CheckJpegFile(const std::string& path) {
   Bitmap smallest;
-  DecodeJpeg(smallest, path, 1, 1, nullptr, true);
+  DecodeJpeg(smallest, path, 1, 1, nullptr, false, true);
 }
 
 }  // namespace tarnix
