@@ -189,7 +189,7 @@ std::string JpegExifBlock(const std::string& path) {
   std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) return {};
   JpegDecoder d;
-  if (!ReadHeader(d, file.get(), 0, 0)) return {};
+  if (!ReadHeader(d, file.get(), 0, 0, false)) return {};
   for (jpeg_saved_marker_ptr m = d.cinfo.marker_list; m; m = m->next) {
     const std::string_view body(reinterpret_cast<const char*>(m->data), m->data_length);
     if (m->marker == JPEG_APP0 + 1 && body.starts_with(std::string_view("Exif\0", 5))) return std::string(body);
