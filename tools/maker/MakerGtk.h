@@ -1,0 +1,26 @@
+#pragma once
+// Small GTK pieces the maker's window and pages share.
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
+namespace tarnix {
+
+// `text` with the characters Pango markup gives meaning to written as entities.
+std::string Escaped(const std::string& text);
+
+// A label whose underlined letter moves the focus to `target`.
+GtkWidget* MnemonicLabel(const char* text, GtkWidget* target);
+
+// `child` in a scrolled window that fills what it is given.
+GtkWidget* Scrolled(GtkWidget* child);
+
+enum class FileFilter { None, Pictures, Music, Savers, Texts };
+
+// The paths a file chooser returns (none when cancelled). A saver chosen for saving without an
+// extension gets ".scr".
+std::vector<std::string> ChooseFiles(GtkWindow* parent, const char* title, GtkFileChooserAction action, bool many,
+                                     FileFilter filter, const std::string& suggested = "");
+
+}  // namespace tarnix

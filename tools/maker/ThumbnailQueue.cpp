@@ -1,0 +1,116 @@
+#include "tools/maker/ThumbnailQueue.h"
+
+#include <algorithm>
+#include <fstream>
+#include <utility>
+
+#include "toolkit/gfx/Canvas.h"
+#include "toolkit/gfx/Codecs.h"
+#include "toolkit/gfx/Picture.h"
+
+namespace tarnix {
+namespace {
+
+bool IsJpeg(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[3] = {};
+  return in.read(head, 3) && head[0] == '\xFF' && head[1] == '\xD8' && head[2] == '\xFF';
+}
+
+}  // namespace
+
+Bitmap MakeThumbnail(const std::string& path, int32_t size) {
+  Bitmap picture;
+  if (IsJpeg(path)) {
+    LoadJpegToBitmap(picture, path, size, size);
+  } else {
+    Picture loaded;
+    loaded.LoadFromFile(path);
+    picture = loaded.GetBitmap();
+  }
+  if (picture.Empty()) throw TGraphicError(path + ": not a picture that can be shown");
+  const double scale = std::min(1.0, double(size) / double(std::max(picture.Width(), picture.Height())));
+  const int32_t width = std::max(1, int32_t(picture.Width() * scale + 0.5));
+  const int32_t height = std::max(1, int32_t(picture.Height() * scale + 0.5));
+  if (width == picture.Width() && height == picture.Height()) return picture;
+  Bitmap thumbnail(width, height);
+  SmoothStretchDraw(thumbnail, thumbnail.Bounds(), picture);
+  return thumbnail;
+}
+
+ThumbnailQueue::ThumbnailQueue(int32_t size, std::function<void()> ready)
+    : size_(size), ready_(std::move(ready)), worker_([this] { Work(); }) {}
+
+ThumbnailQueue::~ThumbnailQueue() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+    queue_.clear();
+  }
+  wake_.notify_all();
+  worker_.join();
+}
+
+void ThumbnailQueue::Request(const std::string& path) {
+  {
+    std::lock_guard lock(mutex_);
+    const auto at = std::lower_bound(asked_.begin(), asked_.end(), path);
+    if (at != asked_.end() && *at == path) return;
+    asked_.insert(at, path);
+    queue_.push_back(path);
+  }
+  wake_.notify_one();
+}
+
+void ThumbnailQueue::Forget(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  const auto at = std::lower_bound(asked_.begin(), asked_.end(), path);
+  if (at != asked_.end() && *at == path) asked_.erase(at);
+  queue_.erase(std::remove(queue_.begin(), queue_.end(), path), queue_.end());
+  if (queue_.empty() && !busy_) idle_.notify_all();
+}
+
+std::vector<Thumbnail> ThumbnailQueue::TakeReady() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(done_, {});
+}
+
+void ThumbnailQueue::WaitIdle() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+}
+
+size_t ThumbnailQueue::Pending() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size() + (busy_ ? 1 : 0);
+}
+
+void ThumbnailQueue::Work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+    if (stop_) return;
+    Thumbnail thumbnail;
+    thumbnail.path = std::move(queue_.front());
+    queue_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    try {
+      thumbnail.bitmap = MakeThumbnail(thumbnail.path, size_);
+    } catch (const std::exception& error) {
+      // The decoders' messages begin with the path, which the list shows already.
+      thumbnail.error = error.what();
+      if (thumbnail.error.rfind(thumbnail.path + ": ", 0) == 0) thumbnail.error.erase(0, thumbnail.path.size() + 2);
+    }
+    lock.lock();
+    busy_ = false;
+    done_.push_back(std::move(thumbnail));
+    const bool idle = queue_.empty();
+    lock.unlock();
+    if (ready_) ready_();
+    if (idle) idle_.notify_all();
+    lock.lock();
+  }
+}
+
+}  // namespace tarnix
