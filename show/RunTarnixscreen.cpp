@@ -106,6 +106,7 @@ void TRunTarnixscreen::ApplySettings() {
       ShowControl.BackdropMode = 0;
     }
   }
+  ShowControl.BackdropBlur = s.BackdropBlur;
   ShowControl.Transparent = s.TransparentMode;
   ShowControl.TransparentColor = s.TransparentModeColor;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "toolkit/base/Random.h"
+#include "toolkit/gfx/BlurredCover.h"
 #include "toolkit/gfx/Canvas.h"
 #include "toolkit/gfx/Codecs.h"
 #include "toolkit/gfx/Picture.h"
@@ -142,9 +143,11 @@ void TCustomTarnixscreen::FitToControl(int32_t pw, int32_t ph) {
     FPicture.Assign(std::move(covered));
   } else if (FitMode == 1 && larger) {
     const CropSpan x = CropAxis(pw, w), y = CropAxis(ph, h);
-    Bitmap cropped(w, h, Color());
-    CopyRect(cropped, {x.To, y.To, x.To + x.Length, y.To + y.Length}, FPicture.GetBitmap(),
-             {x.From, y.From, x.From + x.Length, y.From + y.Length});
+    // On a blurred backdrop only the part that shows is kept: the backdrop then fills the sides
+    // a narrower axis leaves, where the picture would otherwise be centred on Color.
+    const Rect to = BackdropBlur ? Rect{0, 0, x.Length, y.Length} : Rect{x.To, y.To, x.To + x.Length, y.To + y.Length};
+    Bitmap cropped(BackdropBlur ? x.Length : w, BackdropBlur ? y.Length : h, Color());
+    CopyRect(cropped, to, FPicture.GetBitmap(), {x.From, y.From, x.From + x.Length, y.From + y.Length});
     FPicture.Assign(std::move(cropped));
   }
 }
@@ -152,11 +155,15 @@ void TCustomTarnixscreen::FitToControl(int32_t pw, int32_t ph) {
 void TCustomTarnixscreen::ComposeOnBackdrop() {
   const int32_t pw = FPicture.Width(), ph = FPicture.Height();
   const int32_t w = Width(), h = Height();
-  const bool random = RandomPosition && (pw < w || ph < h);
-  if (!random && BackdropMode == 0) return;
+  const bool smaller = pw < w || ph < h;
+  const bool random = RandomPosition && smaller;
+  const bool blur = BackdropBlur && smaller;
+  if (!random && !blur && BackdropMode == 0) return;
   Bitmap composed(w, h, Color());
   const bool hasBackdrop = BackdropPicture && BackdropPicture->HasGraphic();
-  if (BackdropMode == 1 && hasBackdrop)
+  if (blur)
+    BlurredCover(composed, FPicture.GetBitmap(), FScaler);
+  else if (BackdropMode == 1 && hasBackdrop)
     FillPattern(composed, composed.Bounds(), BackdropPicture->GetBitmap());
   else if (BackdropMode == 2 && hasBackdrop)
     SmoothStretchDraw(composed, composed.Bounds(), BackdropPicture->GetBitmap());

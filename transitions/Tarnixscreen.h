@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/base/Geometry.h"
+#include "toolkit/gfx/Bilinear.h"
 #include "toolkit/gfx/Bitmap.h"
 #include "toolkit/gfx/Picture.h"
 #include "toolkit/gfx/Region.h"
@@ -131,6 +132,9 @@ class TCustomTarnixscreen : public GraphicControl {
   TColor TransparentColor = 0;
   uint8_t BackdropMode = 0;   // 0 on Color, 1 on BackdropPicture tiled, 2 stretched
   std::unique_ptr<tarnix::Picture> BackdropPicture;
+  // A picture smaller than the control is placed on a blurred, darkened copy of itself that
+  // covers the control, in place of Color or BackdropPicture.
+  bool BackdropBlur = false;
 
   // Loads the file into Picture() and, with PrepareOnLoad, prepares it; swallows every failure.
   // False when the file gave no picture (Picture() keeps what it held; Failure, when given,
@@ -234,6 +238,8 @@ class TCustomTarnixscreen : public GraphicControl {
   // Where ScreenBitmap may differ from SnapshotBitmap: what the last frame drew, or all of it.
   std::vector<Rect> FScreenChanges;
   Rect FPictureRect{};
+  // Draws the blurred backdrops; its memory is kept from one use to the next.
+  BilinearScaler FScaler;
   // Worker objects outlive their runs (WorkerThread is none again) until their threads are
   // joined: at the next run, in Stop, or on destruction.
   std::vector<std::unique_ptr<TAnimateThread>> FWorkers;

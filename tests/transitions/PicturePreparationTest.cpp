@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -244,6 +245,55 @@ TEST_F(PicturePreparationTest, BackdropTiledOrStretchedBehindTheCentredPicture) 
   control_.ComposeOnBackdrop();
   EXPECT_EQ(PixelAt(Shown(), 1023, 767), kBackdrop);
   EXPECT_EQ(PixelAt(Shown(), 523, 387), kPicture);
+}
+
+// Around a fitted picture, and in the bands a crop leaves, the blurred backdrop is neither flat nor
+// the control's colour, nor black; it takes the place of a backdrop picture, and the picture
+// itself is untouched where it lies.
+TEST_F(PicturePreparationTest, BlurredBackdropFillsTheAreaAroundThePicture) {
+  struct Case {
+    uint8_t fit;
+    int32_t pw, ph;
+    Rect around, inside;  // a strip of the backdrop and a pixel of the picture
+  };
+  const Case cases[] = {
+      {0, 768, 768, {0, 100, 128, 101}, {512, 384, 513, 385}},    // a square picture: bars left and right
+      {1, 1600, 600, {100, 0, 101, 84}, {512, 400, 513, 401}},    // cropped to the width: bands above and below
+  };
+  control_.BackdropPicture = std::make_unique<Picture>();
+  control_.BackdropPicture->Assign(Bitmap(8, 8, kBackdrop));
+  control_.BackdropMode = 2;
+  control_.BackdropBlur = true;
+  for (const Case& c : cases) {
+    control_.FitMode = c.fit;
+    Bitmap picture(c.pw, c.ph);
+    for (int32_t y = 0; y < c.ph; ++y)
+      for (int32_t x = 0; x < c.pw; ++x) SetPixel(picture, x, y, RGB(uint8_t(x * 255 / c.pw), 120, uint8_t(y * 255 / c.ph)));
+    control_.Picture().Assign(picture);
+    control_.FitToControl();
+    control_.ComposeOnBackdrop();
+    ASSERT_EQ(Shown().Width(), 1024);
+    ASSERT_EQ(Shown().Height(), 768);
+    std::set<TColor> seen;
+    for (int32_t y = c.around.Top; y < c.around.Bottom; ++y)
+      for (int32_t x = c.around.Left; x < c.around.Right; ++x) {
+        const TColor p = PixelAt(Shown(), x, y);
+        EXPECT_NE(p, kColor);
+        EXPECT_NE(p, kBackdrop);
+        EXPECT_GT(GetGValue(p), 40) << "fit " << int(c.fit) << " at " << x << "," << y;  // darkened, not black
+        EXPECT_LT(GetGValue(p), 120);
+        seen.insert(p);
+      }
+    EXPECT_GT(seen.size(), 4u) << "fit " << int(c.fit);
+    EXPECT_EQ(GetGValue(PixelAt(Shown(), c.inside.Left, c.inside.Top)), 120) << "fit " << int(c.fit);
+  }
+}
+
+TEST_F(PicturePreparationTest, NoBlurredBackdropForAPictureThatCoversTheControl) {
+  control_.BackdropBlur = true;
+  Give(1024, 768);
+  control_.ComposeOnBackdrop();
+  EXPECT_EQ(PixelAt(Shown(), 0, 0), kPicture);
 }
 
 TEST_F(PicturePreparationTest, NothingToComposeWithoutBackdropOrRandomPosition) {
