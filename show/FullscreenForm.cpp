@@ -77,8 +77,15 @@ void TFullscreenForm::ApplicationEvents1Message(tarnix::Window&, const InputEven
   if (!Window().Showing() || closed_) return;
   const TSaverSetting& s = SaverSetting;
   switch (Msg.Kind) {
+    case InputKind::KeyUp:
+      if (Msg.Key == kKeySpace) spaceHeld_ = false;
+      break;
     case InputKind::KeyDown:
-      if (s.OnlyEscKeyExit) {
+      if (s.KeyControl && Msg.Key == kKeyEscape) {
+        TryExit();
+      } else if (s.KeyControl && StepKey(Msg)) {
+        Handled = true;
+      } else if (s.OnlyEscKeyExit) {
         if (Msg.Key == kKeyEscape) TryExit();
       } else if (s.ShowCursor || s.KeyboardPress || NoExitCondition()) {
         TryExit();
@@ -99,6 +106,28 @@ void TFullscreenForm::ApplicationEvents1Message(tarnix::Window&, const InputEven
       break;
     default:
       break;
+  }
+}
+
+bool TFullscreenForm::StepKey(const InputEvent& Msg) {
+  if (!Runner) return false;
+  switch (Msg.Key) {
+    case kKeyRight:
+      Runner->ShowNext();
+      return true;
+    case kKeyLeft:
+      Runner->ShowPrevious();
+      return true;
+    case kKeySpace:
+      if (spaceHeld_) return true;
+      spaceHeld_ = true;
+      Runner->SetPaused(!Runner->Paused());
+      // Made after the show's control, so that it paints over it.
+      if (!PauseSymbol) PauseSymbol = &Own(std::make_unique<TPauseSymbol>(Loop(), Window()));
+      PauseSymbol->Flash(Runner->Paused());
+      return true;
+    default:
+      return false;
   }
 }
 

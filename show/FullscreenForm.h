@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "show/Form.h"
+#include "show/PauseSymbol.h"
 #include "show/RunTarnixscreen.h"
 #include "toolkit/ui/Timer.h"
 
@@ -31,13 +32,18 @@ class TFullscreenForm : public TForm {
 
   Timer MouseTimer;
   std::unique_ptr<TRunTarnixscreen> Runner;
+  // Shown over the show when Space pauses it or lets it go on; made at the first Space.
+  TPauseSymbol* PauseSymbol = nullptr;
 
  private:
+  // The keys that step through the show ("KeyControl"); false for a key they leave to the exit rules.
+  bool StepKey(const InputEvent& Msg);
   void FormClose();
   void CreateCoverWindows();
   void FreeCoverWindows();
   Display& display_;
   bool closed_ = false;
+  bool spaceHeld_ = false;  // a held Space repeats; it pauses or resumes once
 };
 
 }  // namespace tarnix

@@ -175,13 +175,17 @@ bool TRunTarnixscreen::SelectPicture() {
       ShowControl.LoadPicture(SaverSetting.SplashImage);
       return true;
     }
+    // After stepping back, the show goes forward through the pictures it has shown already.
+    if (ShowFromHistory(true)) return true;
     const int32_t n = int32_t(std::min<size_t>(library_->Count(), INT32_MAX));
     if (n == 0) return false;
     auto tryEntry = [&](int32_t i) {
       const PictureLibrary::Picture picture = library_->At(size_t(i));
       CurrentIndex = i;
       CurrentFile = picture.path;
-      return LoadCurrentFile(picture.listEntry);
+      if (!LoadCurrentFile(picture.listEntry)) return false;
+      history_.Push({i, picture.path, picture.listEntry});
+      return true;
     };
     if (UsesBag()) {
       // Each draw is a picture not yet tried in this pass, so n draws try them all.
@@ -261,7 +265,49 @@ bool TRunTarnixscreen::LoadScrambledPicture(const std::string& File, std::string
   return loaded;
 }
 
-void TRunTarnixscreen::StartTransition() {
+bool TRunTarnixscreen::ShowFromHistory(bool forward) {
+  const size_t place = history_.Place();
+  const int32_t index = CurrentIndex;
+  const std::string file = CurrentFile;
+  while (const ShownHistory::Entry* entry = forward ? history_.Forward() : history_.Back()) {
+    CurrentIndex = entry->index;
+    CurrentFile = entry->path;
+    if (LoadCurrentFile(entry->listEntry)) return true;
+  }
+  history_.SetPlace(place);
+  CurrentIndex = index;
+  CurrentFile = file;
+  return false;
+}
+
+void TRunTarnixscreen::ShowNext() { Step(true); }
+
+void TRunTarnixscreen::ShowPrevious() { Step(false); }
+
+void TRunTarnixscreen::Step(bool forward) {
+  try {
+    // The picture being shown cannot be replaced while its transition runs.
+    const bool stopped = ShowControl.Busy();
+    if (stopped) ShowControl.Stop();
+    // With nothing to step to, a stopped transition's picture is shown whole; else all stays.
+    if ((forward ? SelectPicture() : ShowFromHistory(false)) || stopped) {
+      PictureTimer.SetEnabled(false);
+      PictureTimer.SetInterval(SecondsToInterval(SaverSetting.ImageInterval));
+      StartTransition(false);
+    }
+  } catch (...) {
+  }
+}
+
+void TRunTarnixscreen::SetPaused(bool Paused) {
+  paused_ = Paused;
+  if (paused_)
+    PictureTimer.SetEnabled(false);
+  else if (!ShowControl.Busy())
+    PictureTimer.SetEnabled(true);  // the picture stays a whole interval from here
+}
+
+void TRunTarnixscreen::StartTransition(bool animated) {
   if (library_->Count() == 0 && !library_->Scanning()) return;
   try {
     if (ShowControl.Busy()) ShowControl.Stop();
@@ -278,7 +324,7 @@ void TRunTarnixscreen::StartTransition() {
       bool drawable = false;
       for (int32_t s = 1; s <= kLastStyle && !drawable; ++s) drawable = effects.test(size_t(s));
       int32_t style = 0;
-      if (drawable) {
+      if (drawable && animated) {
         do style = Random(kLastStyle) + 1;
         while (!effects.test(size_t(style)));
       }
@@ -300,6 +346,8 @@ void TRunTarnixscreen::StartTransition() {
   FirstCycle = false;
 }
 
-void TRunTarnixscreen::TransitionComplete() { PictureTimer.SetEnabled(true); }
+void TRunTarnixscreen::TransitionComplete() {
+  if (!paused_) PictureTimer.SetEnabled(true);
+}
 
 }  // namespace tarnix

@@ -8,6 +8,7 @@
 
 #include "library/PictureLibrary.h"
 #include "library/ShuffleBag.h"
+#include "show/ShownHistory.h"
 #include "toolkit/ui/Timer.h"
 #include "transitions/Tarnixscreen.h"
 
@@ -39,6 +40,17 @@ class TRunTarnixscreen {
   // The pictures of the list, folders opened.
   const PictureLibrary& Library() const { return *library_; }
 
+  // Stepping by hand: the next picture, or the one shown before the one on screen (back through
+  // the last 100), shown at once without animation; a transition in progress ends where it is.
+  // The show goes on from the picture stepped to, forward again through the ones shown after it.
+  void ShowNext();
+  void ShowPrevious();
+  // A paused show keeps its picture: the picture timer stands still (and so does whatever moves
+  // while a picture rests); a transition in progress finishes. Stepping shows pictures but keeps
+  // the pause.
+  void SetPaused(bool Paused);
+  bool Paused() const { return paused_; }
+
  private:
   void ApplySettings();
   void TimerTick();
@@ -55,7 +67,12 @@ class TRunTarnixscreen {
   static std::optional<std::string> PictureValue(const char* section, const std::string& key);
   void UpdateCaptionText();
   bool LoadScrambledPicture(const std::string& File, std::string& Failure);
-  void StartTransition();
+  // Without animation: the picture at once (style 0), as stepping by hand shows it.
+  void StartTransition(bool animated = true);
+  void Step(bool forward);
+  // Shows the next usable picture of the history in that direction; false, the place and the
+  // current picture kept, when there is none.
+  bool ShowFromHistory(bool forward);
   bool SplashPending();
   void TransitionComplete();
 
@@ -66,6 +83,8 @@ class TRunTarnixscreen {
   // Entries already named on standard error as unusable, so that each is named once.
   std::set<std::string> reported_;
   bool nothingUsableReported_ = false;
+  ShownHistory history_{100};
+  bool paused_ = false;
 };
 
 // Seconds of a setting as a timer interval: negative counts as 0 (never fires).

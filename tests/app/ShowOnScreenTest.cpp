@@ -21,6 +21,34 @@ TEST_F(ShowOnScreenTest, FullScreenShowEndsOnAKeyAndLeavesNothing) {
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
 }
 
+// Keys that step, pressed on the keyboard: Right and Left change the picture, Space shows the pause
+// symbol in the top right corner for a second, Escape ends the show; none of them ends it before.
+TEST_F(ShowOnScreenTest, KeysStepThroughTheShowAndEscapeEndsIt) {
+  const TColor green = RGB(30, 200, 30), blue = RGB(20, 40, 200), mark = TColor(0xF0F0F0);
+  const std::string saver = BuildSaver({"--set", "KeyControl=1", "--set", "ImageSequence=0"},
+                                       {Bitmap(200, 100, kRed), Bitmap(200, 100, green), Bitmap(200, 100, blue)});
+  const int pid = Start(saver, {"/s"});
+  const Window root = DefaultRootWindow(x_);
+  ASSERT_TRUE(WaitForColour(root, 320, 240, kRed)) << "the picture never came on screen; " << Stop(pid);
+  SendInput("key Right");
+  ASSERT_TRUE(WaitForColour(root, 320, 240, green)) << "Right did not show the next picture; " << Stop(pid);
+  SendInput("key Right");
+  ASSERT_TRUE(WaitForColour(root, 320, 240, blue)) << Stop(pid);
+  SendInput("key Left");
+  ASSERT_TRUE(WaitForColour(root, 320, 240, green)) << "Left did not show the previous picture; " << Stop(pid);
+  // The symbol is a twelfth of the 480 lines high, half its side from the top right corner; its
+  // left bar crosses (592, 40), above the picture.
+  SendInput("key space");
+  ASSERT_TRUE(WaitForColour(root, 592, 40, mark)) << "no pause symbol; " << Stop(pid);
+  SaveScreenshot("paused.png");
+  EXPECT_TRUE(WaitForColour(root, 592, 40, TColor(0))) << "the pause symbol stayed";
+  EXPECT_EQ(ScreenPixel(320, 240), green);
+  SendInput("key Escape");
+  ChildResult result = WaitEnd(pid);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+}
+
 TEST_F(ShowOnScreenTest, OnlyTheScreenSaverShowGivesTheFocusBackToTheEarlierWindow) {
   // No window manager runs: the saver reads the active window from the root and, to give the
   // focus back, sets it itself.

@@ -8,6 +8,9 @@ enum class MouseButton : uint8_t { None, Left, Right, Middle };
 
 // Key codes follow the virtual-key numbering the settings and handlers compare against.
 constexpr int32_t kKeyEscape = 27;
+constexpr int32_t kKeySpace = 32;
+constexpr int32_t kKeyLeft = 37;
+constexpr int32_t kKeyRight = 39;
 
 // One input message of a window. Positions are in the window's client coordinates.
 struct InputEvent {

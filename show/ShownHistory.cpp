@@ -1,0 +1,21 @@
+#include "show/ShownHistory.h"
+
+namespace tarnix {
+
+void ShownHistory::Push(Entry entry) {
+  entries_.push_back(std::move(entry));
+  if (entries_.size() > capacity_) entries_.pop_front();
+  place_ = entries_.size() - 1;
+}
+
+const ShownHistory::Entry* ShownHistory::Back() {
+  if (entries_.empty() || place_ == 0) return nullptr;
+  return &entries_[--place_];
+}
+
+const ShownHistory::Entry* ShownHistory::Forward() {
+  if (place_ + 1 >= entries_.size()) return nullptr;
+  return &entries_[++place_];
+}
+
+}  // namespace tarnix
