@@ -185,20 +185,28 @@ void TCustomTarnixscreen::DrawBuiltInFrame() {
 void TCustomTarnixscreen::DrawTableFrame() {
   CanvasLock pictureLock(FPictureBitmap);
   CanvasLock screenLock(FScreenBitmap);
-  {
-    CanvasLock snapshotLock(FSnapshotBitmap);
+  CanvasLock snapshotLock(FSnapshotBitmap);
+  const uint8_t progress = Progress();
+  // A routine that draws the whole frame from a starting image of its own reads the snapshot
+  // itself, unless a handler draws into the restored frame first: restoring would be wasted.
+  const TEffectFrameProc fromStart =
+      progress != 0 && progress != 100 && !OnBeforeNewFrame && !FScreenBitmap.Clip() ? EffectFrameFromStart(FStyle)
+                                                                                       : nullptr;
+  if (fromStart)
+    FScreenChanges.assign(1, FScreenBitmap.Bounds());  // until the frame is drawn completely
+  else
     RestoreSnapshot({});
-  }
   if (OnBeforeNewFrame) OnBeforeNewFrame(*this, FPictureBitmap, FScreenBitmap);
   // The work bitmaps' size, not Picture's: Picture may have been replaced during the run, and a
   // routine given a larger size than its bitmaps would draw outside them.
   const int32_t w = FPictureBitmap.Width(), h = FPictureBitmap.Height();
-  const uint8_t progress = Progress();
   if (progress == 100) {
     Draw(FScreenBitmap, 0, 0, FPictureBitmap);
   } else if (progress != 0) {
     const FrameVariables v = ComputeFrameVariables(w, h, progress, Step());
-    if (TEffectProc routine = EffectTable[FStyle].Routine)
+    if (fromStart)
+      fromStart(FScreenBitmap, FSnapshotBitmap, FPictureBitmap, w, h, v.sw, v.sh, progress);
+    else if (TEffectProc routine = EffectTable[FStyle].Routine)
       routine(FScreenBitmap, FPictureBitmap, w, h, v.sw, v.sh, progress);
   }
   InvalidateFrameRect({0, 0, w, h});

@@ -130,7 +130,7 @@ TEST(EffectDrawing, RevealCopiesInsideTheRegionAndLeavesNoClip) {
   EffectPictures pics(20, 10);
   Bitmap screen(pics.Old);
   const Region r = Region::FromRect({3, 2, 9, 7});
-  RevealRegion(screen, pics.New, r);
+  RevealRegion(screen, screen, pics.New, r);
   ExpectReveal(screen, r, "reveal");
   EXPECT_EQ(screen.Clip(), nullptr);
 }

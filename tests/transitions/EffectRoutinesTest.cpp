@@ -50,6 +50,28 @@ TEST(EffectRoutines, FramesDependOnTheirProgressAloneAndLeaveTheGeneratorAlone) 
   }
 }
 
+// A routine's frame-from-start form draws the same frame from a starting image held apart, into a
+// screen whose old content it must overwrite everywhere; every style but the zoom has one.
+TEST(EffectRoutines, FramesFromAStartImageOfTheirOwnEqualTheFramesDrawnInPlace) {
+  for (auto [w, h] : {std::pair{64, 48}, std::pair{45, 70}}) {
+    const EffectPictures pics(w, h);
+    for (int32_t style : StylesWithRoutines()) {
+      const TEffectFrameProc fromStart = EffectFrameFromStart(style);
+      EXPECT_EQ(fromStart == nullptr, style == 168) << style;
+      if (!fromStart) continue;
+      for (int32_t p : {1, 37, 50, 99}) {
+        SCOPED_TRACE("style " + std::to_string(style) + " at " + std::to_string(p) + " on " + std::to_string(w) + "x" +
+                     std::to_string(h));
+        const FrameVariables v = ComputeFrameVariables(w, h, p, 1);
+        Bitmap screen(w, h, RGB(7, 8, 9));
+        fromStart(screen, pics.Old, pics.New, w, h, v.sw, v.sh, p);
+        EXPECT_TRUE(SamePixels(screen, pics.Frame(style, p)));
+        EXPECT_EQ(screen.Clip(), nullptr);
+      }
+    }
+  }
+}
+
 // The control itself draws progress 0 (the snapshot) and 100 (the picture); in between the
 // routine's frame reaches the screen bitmap.
 TEST_F(ControlFixture, TableStylesStartFromTheSnapshotAndEndOnThePicture) {

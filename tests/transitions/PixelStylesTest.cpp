@@ -69,23 +69,34 @@ TEST(PixelStyles, DissolveRevealsThePixelsWhoseNumberIsBelowTheProgress) {
 }
 
 TEST(PixelStyles, DissolveKeepsTheSequenceWhereADrawIsRejected) {
-  // State 0 gives the output 0, whose low product falls below the rejection threshold: the first
-  // number is drawn again from the next state.
-  const std::vector<int32_t> numbers = Draws(0, 64);
-  SetRandomState(0);
-  for (int i = 0; i < 64; ++i) Random(100);
-  const uint32_t after = RandomState();
+  // State 0 gives the output 0, whose low product falls below the rejection threshold: that
+  // number is drawn again from the next state. The row starts on it, or meets it in its second
+  // block of 32 pixels.
+  uint32_t inverse = random_math::kMultiplier;  // of the multiplier, modulo 2^32 (Newton's iteration)
+  for (int i = 0; i < 5; ++i) inverse *= 2 - random_math::kMultiplier * inverse;
+  uint32_t fortyBefore = 0;
+  for (int i = 0; i < 40; ++i) fortyBefore = (fortyBefore - random_math::kIncrement) * inverse;
+  uint32_t state = fortyBefore;
+  for (int i = 0; i < 40; ++i) state = random_math::Step(state);
+  ASSERT_EQ(state, 0u);
   const SimdLevel level = CurrentSimdLevel();
-  for (SimdLevel use : {SimdLevel::Avx512, SimdLevel::Avx2, SimdLevel::Scalar}) {
-    if (!UseSimdLevel(use)) continue;
-    Bitmap dst(64, 1, RGB(1, 2, 3));
-    const Bitmap src(64, 1, RGB(200, 100, 50));
-    SetRandomState(0);
-    RandomDraws draws;
-    CopyPixelsBelow(draws, dst.Row(0), src.Row(0), 64, 50);
-    EXPECT_EQ(draws.State(), after) << int(use);
-    for (int32_t x = 0; x < 64; ++x)
-      EXPECT_EQ(PixelAt(dst, x, 0), numbers[size_t(x)] < 50 ? RGB(200, 100, 50) : RGB(1, 2, 3)) << x << " " << int(use);
+  for (uint32_t start : {0u, fortyBefore}) {
+    const std::vector<int32_t> numbers = Draws(start, 96);
+    SetRandomState(start);
+    for (int i = 0; i < 96; ++i) Random(100);
+    const uint32_t after = RandomState();
+    for (SimdLevel use : {SimdLevel::Avx512, SimdLevel::Avx2, SimdLevel::Scalar}) {
+      if (!UseSimdLevel(use)) continue;
+      Bitmap dst(96, 1, RGB(1, 2, 3));
+      const Bitmap in(96, 1, RGB(200, 100, 50)), out(96, 1, RGB(9, 9, 9));
+      SetRandomState(start);
+      RandomDraws draws;
+      CopyPixelsBelow(draws, dst.Row(0), in.Row(0), out.Row(0), 96, 50);
+      EXPECT_EQ(draws.State(), after) << int(use);
+      for (int32_t x = 0; x < 96; ++x)
+        EXPECT_EQ(PixelAt(dst, x, 0), numbers[size_t(x)] < 50 ? RGB(200, 100, 50) : RGB(9, 9, 9))
+            << x << " " << int(use);
+    }
   }
   UseSimdLevel(level);
 }

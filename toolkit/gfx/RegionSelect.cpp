@@ -13,16 +13,16 @@ namespace {
 // cheaper span by span than the mask it would need.
 constexpr int kMaskSpans = 8;
 
-// d = m ? in : out, byte by byte; no out means d itself. Plain loops the compiler turns into vector
-// code (two of them, so that d as out is not taken for an overlap that forbids it).
+}  // namespace
+
+// Plain loops the compiler turns into vector code (two of them, so that d as out is not taken for
+// an overlap that forbids it).
 void SelectBytes(uint8_t* d, const uint8_t* in, const uint8_t* out, const uint8_t* mask, size_t n) {
-  if (out)
+  if (out && out != d)
     for (size_t i = 0; i < n; ++i) d[i] = uint8_t((in[i] & mask[i]) | (out[i] & ~mask[i]));
   else
     for (size_t i = 0; i < n; ++i) d[i] = uint8_t((in[i] & mask[i]) | (d[i] & ~mask[i]));
 }
-
-}  // namespace
 
 void SelectThroughRegion(Bitmap& dst, const Bitmap& inside, const Bitmap& outside, const Region& region) {
   const int32_t W = dst.Width(), H = dst.Height();

@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "toolkit/gfx/Canvas.h"
+#include "toolkit/gfx/RegionSelect.h"
 
 namespace tarnix {
 
@@ -15,14 +15,15 @@ uint32_t PictureSeed(const Bitmap& Picture) {
   return uint32_t(z ^ (z >> 31));
 }
 
-void RevealRegion(Bitmap& Screen, const Bitmap& Picture, const Region& R) {
-  if (R.IsEmpty()) return;
-  ClipScope clip(Screen, R);
-  Draw(Screen, 0, 0, Picture);
+void RevealRegion(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, const Region& R) {
+  // Selecting R as the clip and dropping it afterwards leaves no clip, whatever was selected.
+  Screen.SelectNoClip();
+  SelectThroughRegion(Screen, Picture, Start, R);
 }
 
-void RevealRects(Bitmap& Screen, const Bitmap& Picture, const TComplexRegion& Rects) {
-  if (const std::optional<Region> region = Rects.CreateRegion()) RevealRegion(Screen, Picture, *region);
+void RevealRects(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, const TComplexRegion& Rects) {
+  const std::optional<Region> region = Rects.CreateRegion();
+  RevealRegion(Screen, Start, Picture, region ? *region : Region());
 }
 
 long double TurnAngle(int32_t Progress, uint32_t Seed) {

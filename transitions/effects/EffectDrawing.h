@@ -14,12 +14,13 @@ namespace tarnix {
 // for the next, since the control gives the picture bitmap a new identity with every transition.
 uint32_t PictureSeed(const Bitmap& Picture);
 
-// Reveal through a region: the new picture is copied onto the screen inside the region; outside
-// it the screen keeps what it held. An empty region reveals nothing. No clip stays selected.
-void RevealRegion(Bitmap& Screen, const Bitmap& Picture, const Region& R);
+// Reveal through a region: the screen shows the new picture inside the region and the starting
+// image (Start, which may be Screen itself) outside it. An empty region reveals nothing. No clip
+// stays selected.
+void RevealRegion(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, const Region& R);
 
 // Reveals the union of the collected rectangles; nothing when none was collected.
-void RevealRects(Bitmap& Screen, const Bitmap& Picture, const TComplexRegion& Rects);
+void RevealRects(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, const TComplexRegion& Rects);
 
 // The turning angle of the rotating shapes: a full turn at progress 100, clockwise unless the
 // picture's seed is odd.

@@ -191,8 +191,19 @@ std::array<TEffect, 173> BuildTable() {
   return table;
 }
 
+std::array<TEffectFrameProc, 173> BuildFramesFromStart() {
+  std::array<TEffectFrameProc, 173> forms{};
+  for (std::span<const EffectRow> family : EffectFamilies())
+    for (const EffectRow& row : family) forms[size_t(row.Style)] = row.FromStart;
+  return forms;
+}
+
+const std::array<TEffectFrameProc, 173> kFramesFromStart = BuildFramesFromStart();
+
 }  // namespace
 
 const std::array<TEffect, 173> EffectTable = BuildTable();
+
+TEffectFrameProc EffectFrameFromStart(int32_t s) { return s >= 0 && s <= 172 ? kFramesFromStart[size_t(s)] : nullptr; }
 
 }  // namespace tarnix

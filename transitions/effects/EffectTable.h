@@ -25,10 +25,32 @@ struct TEffect {
 // 128..172 only: styles 1..127 carry a label alone.
 extern const std::array<TEffect, 173> EffectTable;
 
-// The rows one family of routines contributes to the table.
+// The same frame drawn from a starting image held apart from Screen: Start is only read (it may
+// be Screen itself) and every pixel of Screen is written, so the control can compose a frame
+// straight from its snapshot instead of first restoring the snapshot into Screen.
+using TEffectFrameProc = void (*)(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t Width,
+                                  int32_t Height, int32_t ScaledWidth, int32_t ScaledHeight, int32_t Progress);
+
+// The rows one family of routines contributes to the table. FromStart is none where a routine
+// needs the starting image in Screen itself.
 struct EffectRow {
   int32_t Style;
   TEffectProc Routine;
+  TEffectFrameProc FromStart = nullptr;
 };
+
+// A routine drawn by its frame-from-start form, starting from Screen itself.
+template <TEffectFrameProc FromStart>
+void OnScreen(Bitmap& Screen, const Bitmap& Picture, int32_t Width, int32_t Height, int32_t ScaledWidth,
+              int32_t ScaledHeight, int32_t Progress) {
+  FromStart(Screen, Screen, Picture, Width, Height, ScaledWidth, ScaledHeight, Progress);
+}
+template <TEffectFrameProc FromStart>
+constexpr EffectRow FrameRow(int32_t style) {
+  return {style, OnScreen<FromStart>, FromStart};
+}
+
+// The frame-from-start form of style s (128..172), or none.
+TEffectFrameProc EffectFrameFromStart(int32_t s);
 
 }  // namespace tarnix

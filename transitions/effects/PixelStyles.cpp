@@ -9,6 +9,7 @@
 #include "toolkit/base/MulDiv.h"
 #include "toolkit/base/Random.h"
 #include "toolkit/gfx/Canvas.h"
+#include "toolkit/gfx/RegionSelect.h"
 #include "transitions/effects/EffectDrawing.h"
 #include "transitions/effects/EffectFamilies.h"
 #include "transitions/effects/PixelKernels.h"
@@ -35,21 +36,26 @@ void Pixelate(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32
   StretchBlt(Screen, -2 * ox, -2 * oy, W + 4 * ox, H + 4 * oy, *source, ox, oy, sw, sh);
 }
 
-void Dissolve(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
+void Dissolve(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t,
+              int32_t p) {
   RandomStateScope seed(PictureSeed(Picture));
   RandomDraws draws;
-  for (int32_t y = H - 1; y >= 0; --y) CopyPixelsBelow(draws, Screen.Row(y), Picture.Row(y), W, p);
+  for (int32_t y = H - 1; y >= 0; --y) CopyPixelsBelow(draws, Screen.Row(y), Picture.Row(y), Start.Row(y), W, p);
 }
 
-void RandomBarsHorizontal(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
+void RandomBarsHorizontal(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t,
+                          int32_t, int32_t p) {
   RandomStateScope seed(PictureSeed(Picture));
   RandomDraws draws;
   const uint32_t threshold = random_math::Threshold(100);
-  for (int32_t y = H - 1; y >= 0; --y)
-    if (draws.Next(100, threshold) < p) std::memcpy(Screen.Row(y), Picture.Row(y), size_t(W) * 3);
+  for (int32_t y = H - 1; y >= 0; --y) {
+    const Bitmap& from = draws.Next(100, threshold) < p ? Picture : Start;
+    if (&from != &Screen) std::memcpy(Screen.Row(y), from.Row(y), size_t(W) * 3);
+  }
 }
 
-void RandomBarsVertical(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
+void RandomBarsVertical(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t,
+                        int32_t, int32_t p) {
   // The chosen columns as a byte mask of one row, applied along every row. Kept per thread so
   // that frames after the first allocate nothing.
   thread_local std::vector<uint8_t> mask;
@@ -61,10 +67,12 @@ void RandomBarsVertical(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_
     for (size_t x = 0; x < size_t(W); ++x)
       if (draws.Next(100, threshold) < p) mask[3 * x] = mask[3 * x + 1] = mask[3 * x + 2] = 0xFF;
   }
-  for (int32_t y = H - 1; y >= 0; --y) SelectBytes(Screen.Row(y), Picture.Row(y), mask.data(), mask.size());
+  for (int32_t y = H - 1; y >= 0; --y)
+    SelectBytes(Screen.Row(y), Picture.Row(y), Start.Row(y), mask.data(), mask.size());
 }
 
-void ChannelMix(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
+void ChannelMix(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t,
+                int32_t p) {
   // The order of the components, fixed for a transition; the generator is given back at once.
   int32_t c1, c2;
   {
@@ -87,14 +95,16 @@ void ChannelMix(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int
     alpha[c3] = MulDiv(256, p - 66, 33);
   }
   const ComponentBlend blend(alpha);
-  for (int32_t y = H - 1; y >= 0; --y) blend.Row(Screen.Row(y), Picture.Row(y), W);
+  for (int32_t y = H - 1; y >= 0; --y) blend.Row(Screen.Row(y), Start.Row(y), Picture.Row(y), W);
 }
 
+// Pixelate stretches its source onto the screen it may read from: it draws on the starting image
+// in Screen itself.
 constexpr EffectRow kRows[] = {{168, Pixelate},
-                               {169, Dissolve},
-                               {170, RandomBarsHorizontal},
-                               {171, RandomBarsVertical},
-                               {172, ChannelMix}};
+                               FrameRow<Dissolve>(169),
+                               FrameRow<RandomBarsHorizontal>(170),
+                               FrameRow<RandomBarsVertical>(171),
+                               FrameRow<ChannelMix>(172)};
 
 }  // namespace
 

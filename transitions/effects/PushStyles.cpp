@@ -31,16 +31,18 @@ PushCopies Geometry(int32_t style, int32_t W, int32_t H, int32_t X, int32_t Y) {
   }
 }
 
+// The two copies write every pixel: the old image fills what the strip leaves.
 template <int32_t Style>
-void Push(Bitmap& Screen, const Bitmap& Picture, int32_t Width, int32_t Height, int32_t ScaledWidth,
-          int32_t ScaledHeight, int32_t) {
+void Push(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t Width, int32_t Height,
+          int32_t ScaledWidth, int32_t ScaledHeight, int32_t) {
   const PushCopies c = Geometry(Style, Width, Height, ScaledWidth, ScaledHeight);
-  CopyRect(Screen, c.oldTo, Screen, c.oldFrom);  // reads the unchanged starting image
+  CopyRect(Screen, c.oldTo, Start, c.oldFrom);  // reads the unchanged starting image
   CopyRect(Screen, c.newTo, Picture, c.newFrom);
 }
 
-constexpr EffectRow kRows[] = {{129, Push<129>}, {130, Push<130>}, {131, Push<131>}, {132, Push<132>},
-                               {133, Push<133>}, {134, Push<134>}, {135, Push<135>}, {136, Push<136>}};
+constexpr EffectRow kRows[] = {FrameRow<Push<129>>(129), FrameRow<Push<130>>(130), FrameRow<Push<131>>(131),
+                               FrameRow<Push<132>>(132), FrameRow<Push<133>>(133), FrameRow<Push<134>>(134),
+                               FrameRow<Push<135>>(135), FrameRow<Push<136>>(136)};
 
 }  // namespace
 

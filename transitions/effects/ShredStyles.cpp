@@ -21,39 +21,44 @@ void ForEachCell(int32_t W, int32_t H, int32_t s, Fn&& fn) {
 
 int32_t CellHalf(int32_t W, int32_t H) { return Min(W, H) / 10 + 1; }
 
-void RectangularShred(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
+void RectangularShred(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t,
+                      int32_t, int32_t p) {
   const int32_t s = CellHalf(W, H), a = MulDiv(s, p, 100);
   TComplexRegion squares;
   ForEachCell(W, H, s, [&](int32_t cx, int32_t cy) { squares.AddRect(cx - a, cy - a, cx + a, cy + a); });
-  RevealRects(Screen, Picture, squares);
+  RevealRects(Screen, Start, Picture, squares);
 }
 
 // The union of one shape, given around (0, 0), placed at every cell's centre, built in one sweep
 // over the copies' rectangles: merging the shapes one by one into a growing region copies that
 // region, into fresh memory, for every cell. The shape is scan-converted once, since a shape
 // moved by whole pixels covers the same pixels moved.
-void CombinedShred(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, const Region& shape) {
+void CombinedShred(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H,
+                   const Region& shape) {
   const std::vector<Rect> cell = shape.Rects();
   thread_local std::vector<Rect> rects;  // kept per thread, like the sweep's own lists
   rects.clear();
   ForEachCell(W, H, CellHalf(W, H), [&](int32_t cx, int32_t cy) {
     for (const Rect& r : cell) rects.push_back(OffsetRect(r, cx, cy));
   });
-  RevealRegion(Screen, Picture, Region::FromRects(rects));
+  RevealRegion(Screen, Start, Picture, Region::FromRects(rects));
 }
 
-void CircularShred(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
+void CircularShred(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t,
+                   int32_t p) {
   const int32_t r = MulDiv(3 * CellHalf(W, H), p, 200);  // reaches 1.5 s, past the cell corners
-  CombinedShred(Screen, Picture, W, H, Region::Ellipse({-r, -r, r, r}));
+  CombinedShred(Screen, Start, Picture, W, H, Region::Ellipse({-r, -r, r, r}));
 }
 
-void DiamondShred(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
+void DiamondShred(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t,
+                  int32_t p) {
   const int32_t d = MulDiv(CellHalf(W, H), p, 50);  // reaches 2 s, the cell corners
   const int32_t corners[] = {-d, 0, 0, -d, d, 0, 0, d};
-  CombinedShred(Screen, Picture, W, H, PolygonRegion(corners));
+  CombinedShred(Screen, Start, Picture, W, H, PolygonRegion(corners));
 }
 
-constexpr EffectRow kRows[] = {{143, RectangularShred}, {153, CircularShred}, {164, DiamondShred}};
+constexpr EffectRow kRows[] = {FrameRow<RectangularShred>(143), FrameRow<CircularShred>(153),
+                               FrameRow<DiamondShred>(164)};
 
 }  // namespace
 

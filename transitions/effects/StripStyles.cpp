@@ -35,7 +35,8 @@ void AddUnevenBlinds(TComplexRegion& rects, From from, int32_t W, int32_t H, int
 
 bool Horizontal(From from) { return from == From::Left || from == From::Right; }
 
-void RandomSquares(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
+void RandomSquares(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t,
+                   int32_t p) {
   const int32_t s = Min(W, H) / 50 + 1, side = 2 * s;
   TComplexRegion cells;
   {
@@ -47,12 +48,13 @@ void RandomSquares(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, 
       for (int32_t y0 = 0; y0 < H; y0 += side)
         if (draws.Next(100, threshold) < p) cells.AddRect(x0, y0, x0 + side, y0 + side);
   }
-  RevealRects(Screen, Picture, cells);
+  RevealRects(Screen, Start, Picture, cells);
 }
 
 // Blinds centred on the middle of every period of 2s, widening symmetrically until they meet.
 template <bool Vertical>
-void EvenBlinds(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
+void EvenBlinds(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t,
+                int32_t p) {
   const int32_t s = (Vertical ? W : H) / 40 + 1, a = MulDiv(s, p, 100);
   TComplexRegion rects;
   for (int32_t o = 0; o < (Vertical ? W : H); o += 2 * s) {
@@ -61,24 +63,26 @@ void EvenBlinds(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int
     else
       rects.AddRect(0, o + s - a, W, o + s + a);
   }
-  RevealRects(Screen, Picture, rects);
+  RevealRects(Screen, Start, Picture, rects);
 }
 
 // The period is the scaled size itself, so the blinds grow apart as the progress rises.
 template <From Dir>
-void UnevenBlinds(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32_t X, int32_t Y, int32_t p) {
+void UnevenBlinds(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t X,
+                  int32_t Y, int32_t p) {
   const int32_t period = Horizontal(Dir) ? X : Y;
   TComplexRegion rects;
   AddUnevenBlinds(rects, Dir, W, H, period, MulDiv(period, p, 100));
-  RevealRects(Screen, Picture, rects);
+  RevealRects(Screen, Start, Picture, rects);
 }
 
 // Bands 2b thick every 3t across the blinds' direction, then uneven blinds of the scaled period.
 template <From Dir>
-void BandsAndBlinds(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32_t X, int32_t Y, int32_t p) {
+void BandsAndBlinds(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t X,
+                    int32_t Y, int32_t p) {
   const bool horizontal = Horizontal(Dir);
   const int32_t t = (horizontal ? H : W) / 20, scaled = horizontal ? X : Y;
-  if (scaled == 0 || t == 0) return;
+  if (scaled == 0 || t == 0) return RevealRegion(Screen, Start, Picture, Region());
   const int32_t b = MulDiv(t, p, 100);
   TComplexRegion rects;
   for (int32_t k = -t; k < (horizontal ? H : W); k += 3 * t) {
@@ -88,21 +92,21 @@ void BandsAndBlinds(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H,
       rects.AddRect(k - b, 0, k + b, H);
   }
   AddUnevenBlinds(rects, Dir, W, H, scaled, MulDiv(scaled, p, 100));
-  RevealRects(Screen, Picture, rects);
+  RevealRects(Screen, Start, Picture, rects);
 }
 
 constexpr EffectRow kRows[] = {
-    {128, RandomSquares},
-    {137, EvenBlinds<true>},
-    {138, EvenBlinds<false>},
-    {139, UnevenBlinds<From::Left>},
-    {140, UnevenBlinds<From::Right>},
-    {141, UnevenBlinds<From::Top>},
-    {142, UnevenBlinds<From::Bottom>},
-    {146, BandsAndBlinds<From::Left>},
-    {147, BandsAndBlinds<From::Right>},
-    {148, BandsAndBlinds<From::Top>},
-    {149, BandsAndBlinds<From::Bottom>},
+    FrameRow<RandomSquares>(128),
+    FrameRow<EvenBlinds<true>>(137),
+    FrameRow<EvenBlinds<false>>(138),
+    FrameRow<UnevenBlinds<From::Left>>(139),
+    FrameRow<UnevenBlinds<From::Right>>(140),
+    FrameRow<UnevenBlinds<From::Top>>(141),
+    FrameRow<UnevenBlinds<From::Bottom>>(142),
+    FrameRow<BandsAndBlinds<From::Left>>(146),
+    FrameRow<BandsAndBlinds<From::Right>>(147),
+    FrameRow<BandsAndBlinds<From::Top>>(148),
+    FrameRow<BandsAndBlinds<From::Bottom>>(149),
 };
 
 }  // namespace

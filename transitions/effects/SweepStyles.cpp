@@ -25,11 +25,12 @@ int32_t CornerRadius(int32_t cx, int32_t cy) {
 
 // From twelve o'clock, p arc points one 3.6-degree step apart, clockwise or anticlockwise.
 template <bool Clockwise>
-void Sweep(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
+void Sweep(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t,
+           int32_t p) {
   const int32_t cx = W / 2, cy = H / 2;
   const long double turn = p * kPi / 50;
   const long double end = (Clockwise ? turn : -turn) - kPi / 2;
-  RevealRegion(Screen, Picture, SectorRegion(cx, cy, CornerRadius(cx, cy), -kPi / 2, end, p));
+  RevealRegion(Screen, Start, Picture, SectorRegion(cx, cy, CornerRadius(cx, cy), -kPi / 2, end, p));
 }
 
 enum class Turning { Rectangle, Star, Spiral };
@@ -37,7 +38,8 @@ enum class Turning { Rectangle, Star, Spiral };
 // The shape's corners around the picture's centre, turned by a full turn at p = 100 (the other
 // way round when the picture's seed is odd) about the centre, or for the spiral about (X, Y).
 template <Turning Shape>
-void Turn(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32_t X, int32_t Y, int32_t p) {
+void Turn(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t X, int32_t Y,
+          int32_t p) {
   const int32_t cx = W / 2, cy = H / 2, hx = X / 2, hy = Y / 2;
   Point rectangle[] = {{cx - hx, cy - hy}, {cx + hx, cy - hy}, {cx + hx, cy + hy}, {cx - hx, cy + hy}};
   Point star[] = {{cx - 2 * X, cy}, {cx - hx, cy - hy}, {cx, cy - 2 * Y}, {cx + hx, cy - hy},
@@ -45,14 +47,12 @@ void Turn(Bitmap& Screen, const Bitmap& Picture, int32_t W, int32_t H, int32_t X
   const std::span<Point> corners = Shape == Turning::Star ? std::span<Point>(star) : std::span<Point>(rectangle);
   const Point pivot = Shape == Turning::Spiral ? Point{X, Y} : Point{cx, cy};
   RotatePoints(corners, pivot.X, pivot.Y, TurnAngle(p, PictureSeed(Picture)));
-  RevealRegion(Screen, Picture, Region::Polygon(corners, PolyFillMode::Winding));
+  RevealRegion(Screen, Start, Picture, Region::Polygon(corners, PolyFillMode::Winding));
 }
 
-constexpr EffectRow kRows[] = {{144, Sweep<true>},
-                               {145, Sweep<false>},
-                               {150, Turn<Turning::Rectangle>},
-                               {151, Turn<Turning::Star>},
-                               {152, Turn<Turning::Spiral>}};
+constexpr EffectRow kRows[] = {FrameRow<Sweep<true>>(144), FrameRow<Sweep<false>>(145),
+                               FrameRow<Turn<Turning::Rectangle>>(150), FrameRow<Turn<Turning::Star>>(151),
+                               FrameRow<Turn<Turning::Spiral>>(152)};
 
 }  // namespace
 
