@@ -47,18 +47,37 @@ __attribute__((target("avx512f,avx512bw"))) void BlendRow64(uint8_t* d, const ui
   }
 }
 
+// The same in 16-bit lanes of 256 bits, thirty-two bytes a step; the row's last bytes go one by one.
+__attribute__((target("avx2"))) inline __m256i DivideLanesBy100(__m256i x) {
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(int16_t(kDivide100Multiplier))),
+                           kDivide100Shift - 16);
+}
+
+__attribute__((target("avx2"))) void BlendRow32(uint8_t* d, const uint8_t* b, const uint8_t* s, size_t n,
+                                                uint16_t keep, uint16_t take) {
+  const __m256i vkeep = _mm256_set1_epi16(int16_t(keep)), vtake = _mm256_set1_epi16(int16_t(take));
+  const __m256i low = _mm256_set1_epi16(0xFF);
+  size_t i = 0;
+  for (; n - i >= 32; i += 32) {
+    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i even = _mm256_add_epi16(DivideLanesBy100(_mm256_mullo_epi16(_mm256_and_si256(vb, low), vkeep)),
+                                          DivideLanesBy100(_mm256_mullo_epi16(_mm256_and_si256(vs, low), vtake)));
+    const __m256i odd = _mm256_add_epi16(DivideLanesBy100(_mm256_mullo_epi16(_mm256_srli_epi16(vb, 8), vkeep)),
+                                         DivideLanesBy100(_mm256_mullo_epi16(_mm256_srli_epi16(vs, 8), vtake)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)));
+  }
+  BlendRow(d + i, b + i, s + i, n - i, keep, take);
+}
+
 }  // namespace
 
 void BlendBitmaps(Bitmap& frame, const Bitmap& base, const Bitmap& picture, int32_t p) {
   const uint16_t keep = uint16_t(100 - p), take = uint16_t(p);
   const size_t bytes = size_t(frame.Width()) * 3;
-  const bool wide = CurrentSimdLevel() == SimdLevel::Avx512;
-  for (int32_t y = 0; y < frame.Height(); ++y) {
-    if (wide)
-      BlendRow64(frame.Row(y), base.Row(y), picture.Row(y), bytes, keep, take);
-    else
-      BlendRow(frame.Row(y), base.Row(y), picture.Row(y), bytes, keep, take);
-  }
+  const SimdLevel level = CurrentSimdLevel();
+  const auto row = level == SimdLevel::Avx512 ? BlendRow64 : level == SimdLevel::Avx2 ? BlendRow32 : BlendRow;
+  for (int32_t y = 0; y < frame.Height(); ++y) row(frame.Row(y), base.Row(y), picture.Row(y), bytes, keep, take);
 }
 
 namespace {
@@ -138,6 +157,48 @@ std::pair<int32_t, int32_t> PictureColumns(int32_t W, int32_t H, Point pivot, do
   return {first, std::max(first, last)};
 }
 
+// One turn as the vector kernels draw it: row y's columns [x0, x1), all within the columns that
+// may find a picture pixel.
+struct Turn {
+  Bitmap& frame;
+  const Bitmap& base;
+  const Bitmap& picture;
+  Point pivot;
+  double c, s;
+};
+using TurnSpan = void (*)(const Turn& t, int32_t y, int32_t x0, int32_t x1);
+
+// The frame drawn in tiles of rows and columns. A row of the frame crosses the picture along a
+// slanted line, so that row by row every pixel would be read from a different picture row; the
+// pixels one tile reads lie close together and stay in the cache while it is drawn. The columns of
+// each row are counted from its first column that may find a picture pixel, so that only a row's
+// last step is shorter than the kernel's width. Outside those columns a row keeps base's pixels.
+void TurnInTiles(const Turn& t, TurnSpan span) {
+  constexpr int32_t kRows = 128, kColumns = 512;
+  const int32_t W = t.frame.Width(), H = t.frame.Height();
+  std::pair<int32_t, int32_t> columns[kRows];
+  for (int32_t top = 0; top < H; top += kRows) {
+    const int32_t rows = std::min(kRows, H - top);
+    int32_t widest = 0;
+    for (int32_t i = 0; i < rows; ++i) {
+      const int32_t y = top + i;
+      const auto [first, last] = columns[i] = PictureColumns(W, H, t.pivot, t.c, t.s, double(y - t.pivot.Y));
+      uint8_t* d = t.frame.Row(y);
+      const uint8_t* b = t.base.Row(y);
+      if (b != d) {
+        std::memcpy(d, b, size_t(first) * 3);
+        std::memcpy(d + size_t(last) * 3, b + size_t(last) * 3, size_t(W - last) * 3);
+      }
+      widest = std::max(widest, last - first);
+    }
+    for (int32_t from = 0; from < widest; from += kColumns)
+      for (int32_t i = 0; i < rows; ++i) {
+        const int32_t x0 = columns[i].first + from, x1 = std::min(x0 + kColumns, columns[i].second);
+        if (x0 < x1) span(t, top + i, x0, x1);
+      }
+  }
+}
+
 // Sixteen doubles rounded to the nearest integer, halves to even, as sixteen integers.
 __attribute__((target("avx512f"))) inline __m512i RoundedPair(__m512d a, __m512d b) {
   constexpr int kRound = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
@@ -150,56 +211,120 @@ __attribute__((target("avx512f"))) inline __m512i RoundedPair(__m512d a, __m512d
 // processor: no walk and no tie to watch. The picture's pixels are gathered as 4 bytes each (the
 // bitmap's tail slack covers the last one), packed to 48 bytes with one byte permute and blended
 // with base's bytes where the source lies outside the picture; loads and stores are masked to the
-// row, so a step never touches pixels past its end.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void RotateRows64(Bitmap& frame, const Bitmap& base,
-                                                                        const Bitmap& picture, Point pivot,
-                                                                        double c, double s) {
-  const int32_t W = frame.Width(), H = frame.Height();
-  alignas(64) uint8_t pack[64] = {};
-  for (int k = 0; k < 48; ++k) pack[k] = uint8_t(4 * (k / 3) + k % 3);
-  const __m512i packing = _mm512_load_si512(pack);
-  const __m512d vc = _mm512_set1_pd(c), vs = _mm512_set1_pd(s);
-  const __m512i width = _mm512_set1_epi32(W), height = _mm512_set1_epi32(H);
-  const __m512i pivotX = _mm512_set1_epi32(pivot.X), pivotY = _mm512_set1_epi32(pivot.Y);
-  const __m512i stride = _mm512_set1_epi32(int32_t(picture.Stride())), three = _mm512_set1_epi32(3);
+// span, so a step never touches pixels past its end.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void TurnSpan64(const Turn& t, int32_t y, int32_t x0,
+                                                                      int32_t x1) {
+  alignas(64) static constexpr uint8_t kPack[64] = {0,  1,  2,  4,  5,  6,  8,  9,  10, 12, 13, 14, 16, 17, 18, 20,
+                                                    21, 22, 24, 25, 26, 28, 29, 30, 32, 33, 34, 36, 37, 38, 40, 41,
+                                                    42, 44, 45, 46, 48, 49, 50, 52, 53, 54, 56, 57, 58, 60, 61, 62};
+  const __m512i packing = _mm512_load_si512(kPack);
+  const __m512d vc = _mm512_set1_pd(t.c), vs = _mm512_set1_pd(t.s);
+  const __m512i width = _mm512_set1_epi32(t.frame.Width()), height = _mm512_set1_epi32(t.frame.Height());
+  const __m512i pivotX = _mm512_set1_epi32(t.pivot.X), pivotY = _mm512_set1_epi32(t.pivot.Y);
+  const __m512i stride = _mm512_set1_epi32(int32_t(t.picture.Stride())), three = _mm512_set1_epi32(3);
   const __m512d lanes = _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7), eight = _mm512_set1_pd(8);
-  const uint8_t* const pixels = picture.Row(0);
-  for (int32_t y = 0; y < H; ++y) {
-    const double dy = double(y - pivot.Y);
-    const __m512d dys = _mm512_set1_pd(dy * s), dyc = _mm512_set1_pd(dy * c);
-    uint8_t* d = frame.Row(y);
-    const uint8_t* b = base.Row(y);
-    // Outside the columns that may find a picture pixel the row keeps base's pixels.
-    const auto [first, last] = PictureColumns(W, H, pivot, c, s, dy);
-    if (b != d) {
-      std::memcpy(d, b, size_t(first) * 3);
-      std::memcpy(d + size_t(last) * 3, b + size_t(last) * 3, size_t(W - last) * 3);
+  const uint8_t* const pixels = t.picture.Row(0);
+  const double dy = double(y - t.pivot.Y);
+  const __m512d dys = _mm512_set1_pd(dy * t.s), dyc = _mm512_set1_pd(dy * t.c);
+  uint8_t* d = t.frame.Row(y);
+  const uint8_t* b = t.base.Row(y);
+  for (int32_t x = x0; x < x1; x += 16) {
+    const int32_t n = x1 - x < 16 ? x1 - x : 16;
+    const __m512d dx0 = _mm512_add_pd(_mm512_set1_pd(double(x - t.pivot.X)), lanes);
+    const __m512d dx1 = _mm512_add_pd(dx0, eight);
+    const __m512i sx = _mm512_add_epi32(
+        pivotX, RoundedPair(_mm512_sub_pd(_mm512_mul_pd(dx0, vc), dys), _mm512_sub_pd(_mm512_mul_pd(dx1, vc), dys)));
+    const __m512i sy = _mm512_add_epi32(
+        pivotY, RoundedPair(_mm512_add_pd(_mm512_mul_pd(dx0, vs), dyc), _mm512_add_pd(_mm512_mul_pd(dx1, vs), dyc)));
+    const __mmask16 valid = __mmask16((1u << n) - 1);
+    const __mmask16 inside = _mm512_mask_cmplt_epu32_mask(_mm512_mask_cmplt_epu32_mask(valid, sx, width), sy, height);
+    const __mmask64 bytes = (uint64_t(1) << (3 * n)) - 1;
+    if (inside == 0) {
+      if (b != d) _mm512_mask_storeu_epi8(d + size_t(x) * 3, bytes, _mm512_maskz_loadu_epi8(bytes, b + size_t(x) * 3));
+      continue;
     }
-    for (int32_t x = first; x < last; x += 16) {
-      const int32_t n = last - x < 16 ? last - x : 16;
-      const __m512d dx0 = _mm512_add_pd(_mm512_set1_pd(double(x - pivot.X)), lanes);
-      const __m512d dx1 = _mm512_add_pd(dx0, eight);
-      const __m512i sx = _mm512_add_epi32(
-          pivotX, RoundedPair(_mm512_sub_pd(_mm512_mul_pd(dx0, vc), dys), _mm512_sub_pd(_mm512_mul_pd(dx1, vc), dys)));
-      const __m512i sy = _mm512_add_epi32(
-          pivotY, RoundedPair(_mm512_add_pd(_mm512_mul_pd(dx0, vs), dyc), _mm512_add_pd(_mm512_mul_pd(dx1, vs), dyc)));
-      const __mmask16 valid = __mmask16((1u << n) - 1);
-      const __mmask16 inside = _mm512_mask_cmplt_epu32_mask(_mm512_mask_cmplt_epu32_mask(valid, sx, width), sy, height);
-      const __mmask64 bytes = (uint64_t(1) << (3 * n)) - 1;
-      if (inside == 0) {
-        if (b != d) _mm512_mask_storeu_epi8(d + size_t(x) * 3, bytes, _mm512_maskz_loadu_epi8(bytes, b + size_t(x) * 3));
-        continue;
-      }
-      const __m512i offsets = _mm512_add_epi32(_mm512_mullo_epi32(sy, stride), _mm512_mullo_epi32(sx, three));
-      const __m512i gathered = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), inside, offsets, pixels, 1);
-      const __m512i taken = _mm512_permutexvar_epi8(packing, gathered);
-      if (inside == valid) {  // base's pixels are not needed
-        _mm512_mask_storeu_epi8(d + size_t(x) * 3, bytes, taken);
-        continue;
-      }
-      const __m512i kept = _mm512_maskz_loadu_epi8(bytes, b + size_t(x) * 3);
-      const __mmask64 pick = _mm512_movepi8_mask(_mm512_permutexvar_epi8(packing, _mm512_maskz_set1_epi32(inside, -1)));
-      _mm512_mask_storeu_epi8(d + size_t(x) * 3, bytes, _mm512_mask_blend_epi8(pick, kept, taken));
+    const __m512i offsets = _mm512_add_epi32(_mm512_mullo_epi32(sy, stride), _mm512_mullo_epi32(sx, three));
+    const __m512i gathered = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), inside, offsets, pixels, 1);
+    const __m512i taken = _mm512_permutexvar_epi8(packing, gathered);
+    if (inside == valid) {  // base's pixels are not needed
+      _mm512_mask_storeu_epi8(d + size_t(x) * 3, bytes, taken);
+      continue;
+    }
+    const __m512i kept = _mm512_maskz_loadu_epi8(bytes, b + size_t(x) * 3);
+    const __mmask64 pick = _mm512_movepi8_mask(_mm512_permutexvar_epi8(packing, _mm512_maskz_set1_epi32(inside, -1)));
+    _mm512_mask_storeu_epi8(d + size_t(x) * 3, bytes, _mm512_mask_blend_epi8(pick, kept, taken));
+  }
+}
+
+// Eight doubles of magnitude below 2^31 rounded to the nearest integer, halves to even, as eight
+// integers: adding 1.5 * 2^52 leaves no fraction bits, so the addition itself rounds (the
+// processor's default mode is to nearest, halves to even) and the integer is the sum's low half.
+__attribute__((target("avx2"))) inline __m256i RoundedPair(__m256d a, __m256d b) {
+  const __m256d magic = _mm256_set1_pd(0x1.8p52);
+  const __m256 low = _mm256_shuffle_ps(_mm256_castpd_ps(_mm256_add_pd(a, magic)),
+                                       _mm256_castpd_ps(_mm256_add_pd(b, magic)), _MM_SHUFFLE(2, 0, 2, 0));
+  return _mm256_permute4x64_epi64(_mm256_castps_si256(low), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// Eight 4-byte pixels packed to their 24 bytes.
+__attribute__((target("avx2"))) inline __m256i PackPixels(__m256i v) {
+  const __m256i lanes = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
+                                         0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  return _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(v, lanes), _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
+}
+
+// 0 <= v <= last in each lane.
+__attribute__((target("avx2"))) inline __m256i Within(__m256i v, __m256i last) {
+  return _mm256_cmpeq_epi32(_mm256_min_epu32(v, last), v);
+}
+
+// TurnSpan64 with eight pixels a step: the gathered 4-byte pixels are packed to 24 bytes by a
+// byte shuffle in each half and a move of the halves' 12-byte results together. A step of fewer
+// than eight pixels at the end of the span goes through a small buffer, so that nothing past the
+// span is read or written.
+__attribute__((target("avx2"))) void TurnSpan32(const Turn& t, int32_t y, int32_t x0, int32_t x1) {
+  const __m256d vc = _mm256_set1_pd(t.c), vs = _mm256_set1_pd(t.s);
+  const __m256i lastX = _mm256_set1_epi32(t.frame.Width() - 1), lastY = _mm256_set1_epi32(t.frame.Height() - 1);
+  const __m256i pivotX = _mm256_set1_epi32(t.pivot.X), pivotY = _mm256_set1_epi32(t.pivot.Y);
+  const __m256i stride = _mm256_set1_epi32(int32_t(t.picture.Stride())), three = _mm256_set1_epi32(3);
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3), four = _mm256_set1_pd(4);
+  const int* const pixels = reinterpret_cast<const int*>(t.picture.Row(0));
+  const double dy = double(y - t.pivot.Y);
+  const __m256d dys = _mm256_set1_pd(dy * t.s), dyc = _mm256_set1_pd(dy * t.c);
+  uint8_t* d = t.frame.Row(y);
+  const uint8_t* b = t.base.Row(y);
+  for (int32_t x = x0; x < x1; x += 8) {
+    const int32_t n = x1 - x < 8 ? x1 - x : 8;
+    const size_t bytes = size_t(n) * 3;
+    uint8_t* out = d + size_t(x) * 3;
+    const uint8_t* kept = b + size_t(x) * 3;
+    const __m256d dx0 = _mm256_add_pd(_mm256_set1_pd(double(x - t.pivot.X)), lanes);
+    const __m256d dx1 = _mm256_add_pd(dx0, four);
+    const __m256i sx = _mm256_add_epi32(
+        pivotX, RoundedPair(_mm256_sub_pd(_mm256_mul_pd(dx0, vc), dys), _mm256_sub_pd(_mm256_mul_pd(dx1, vc), dys)));
+    const __m256i sy = _mm256_add_epi32(
+        pivotY, RoundedPair(_mm256_add_pd(_mm256_mul_pd(dx0, vs), dyc), _mm256_add_pd(_mm256_mul_pd(dx1, vs), dyc)));
+    const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(n), lane),
+                                            _mm256_and_si256(Within(sx, lastX), Within(sy, lastY)));
+    const int insideBits = _mm256_movemask_ps(_mm256_castsi256_ps(inside));
+    if (insideBits == 0) {
+      if (b != d) std::memcpy(out, kept, bytes);
+      continue;
+    }
+    const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(sy, stride), _mm256_mullo_epi32(sx, three));
+    __m256i taken = PackPixels(_mm256_mask_i32gather_epi32(_mm256_setzero_si256(), pixels, offsets, inside, 1));
+    alignas(32) uint8_t buffer[32] = {};
+    if (insideBits != (1 << n) - 1) {  // base's pixels where the source lies outside the picture
+      std::memcpy(buffer, kept, bytes);
+      taken = _mm256_blendv_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(buffer)), taken, PackPixels(inside));
+    }
+    if (n == 8) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(taken));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(taken, 1));
+    } else {
+      _mm256_store_si256(reinterpret_cast<__m256i*>(buffer), taken);
+      std::memcpy(out, buffer, bytes);
     }
   }
 }
@@ -208,8 +333,11 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void RotateRows64(Bitmap&
 
 void RotateBitmap(Bitmap& frame, const Bitmap& base, const Bitmap& picture, Point pivot, double angle) {
   const double c = std::cos(angle), s = std::sin(angle);
-  if (CurrentSimdLevel() == SimdLevel::Avx512)
-    RotateRows64(frame, base, picture, pivot, c, s);
+  const SimdLevel level = CurrentSimdLevel();
+  if (level == SimdLevel::Avx512)
+    TurnInTiles({frame, base, picture, pivot, c, s}, TurnSpan64);
+  else if (level == SimdLevel::Avx2)
+    TurnInTiles({frame, base, picture, pivot, c, s}, TurnSpan32);
   else
     RotateRows(frame, base, picture, pivot, c, s);
 }

@@ -165,7 +165,7 @@ TEST(RegionStyles, FadeMatchesTheFormulaForEveryByteAndProgress) {
         b.Row(y)[3 * x + c] = uint8_t(y + 85 * c);
       }
   const SimdLevel level = CurrentSimdLevel();
-  for (SimdLevel kernel : {SimdLevel::Scalar, SimdLevel::Avx512}) {
+  for (SimdLevel kernel : {SimdLevel::Scalar, SimdLevel::Avx2, SimdLevel::Avx512}) {
     if (!UseSimdLevel(kernel)) continue;
     for (int32_t p = 0; p <= 100; ++p) {
       const bool inPlace = p % 2 == 1;
@@ -220,6 +220,7 @@ TEST(RegionStyles, PivotRoundsEveryPixelLikeTheFormula) {
   Bitmap frame(W, H);
   const SimdLevel level = CurrentSimdLevel();
   for (auto [kernel, p] : {std::pair{SimdLevel::Scalar, 1}, {SimdLevel::Scalar, 37}, {SimdLevel::Scalar, 63},
+                           {SimdLevel::Avx2, 1}, {SimdLevel::Avx2, 50}, {SimdLevel::Avx2, 99},
                            {SimdLevel::Avx512, 1}, {SimdLevel::Avx512, 50}, {SimdLevel::Avx512, 99}}) {
     if (!UseSimdLevel(kernel)) continue;
     const double theta = (100 - p) * std::numbers::pi / 200, c = std::cos(theta), s = std::sin(theta);
