@@ -35,6 +35,11 @@ const Preference kPreferences[] = {
     {"CaptionForceHide", kImage, [](uint32_t v) { S().ForceHide = v == 0; }},
     // Where the dialog's tick put the captions; outside 1..5, as in the settings file, none.
     {"CaptionPosition", kImage, [](uint32_t v) { S().Position = v >= 1 && v <= 5 ? uint8_t(v) : 0; }},
+    {"BackdropBlur", kImage, [](uint32_t v) { S().BackdropBlur = v != 0; }},
+    {"PanZoom", kImage, [](uint32_t v) { S().PanZoom = v != 0; }},
+    {"KeyControl", kImage, [](uint32_t v) { S().KeyControl = v != 0; }},
+    // Outside 0..2, as in the settings file where the range refuses it, the usual caption.
+    {"CaptionSource", kImage, [](uint32_t v) { S().CaptionSource = v <= 2 ? uint8_t(v) : 0; }},
     {"FlashSequence", kFlash, [](uint32_t v) { S().FlashSequence = uint8_t(v); }},
     {"FlashSize", kFlash, [](uint32_t v) { S().FlashSize = int32_t(v); }},
     {"FlashQuality", kFlash, [](uint32_t v) { S().FlashQuality = int32_t(v); }},
@@ -85,7 +90,7 @@ bool WriteUserPreferences() {
   }
   if (!key) return false;
   const TSaverSetting& s = SaverSetting;
-  // One rewrite of the store for all thirteen values.
+  // One rewrite of the store for all the values.
   key->WriteDwords({
       {"MouseMoveExit", s.MouseMove},
       {"MousePressExit", s.MousePress},
@@ -100,6 +105,10 @@ bool WriteUserPreferences() {
       {"PlayMusic", s.PlayMusic},
       {"CaptionForceHide", !s.ForceHide},
       {"CaptionPosition", s.Position},
+      {"BackdropBlur", s.BackdropBlur},
+      {"PanZoom", s.PanZoom},
+      {"KeyControl", s.KeyControl},
+      {"CaptionSource", s.CaptionSource},
   });
   return true;
 }

@@ -10,7 +10,7 @@ std::string UserPreferenceKey();
 // leaves the package settings; reading stops silently at the first value of another type.
 void ReadUserPreferences();
 
-// The settings dialog's writer: stores the thirteen values the dialog owns from SaverSetting, creating the
+// The settings dialog's writer: stores the values the dialog owns from SaverSetting, creating the
 // key when missing. Only when a package is present. A key that cannot be opened or created is skipped
 // (false); values that cannot be saved into an open key raise TPreferenceError.
 bool WriteUserPreferences();

@@ -98,6 +98,7 @@ TDistributeConfigModel::TDistributeConfigModel(TDialogServices services) : servi
   PageControl1 = Part(K::Pages, 17, 85, 468, 220);
   TabSheet1 = Labelled(K::Page, 0, 0, "Options");
   TabSheet4 = Labelled(K::Page, 0, 0, "Exit Conditions");
+  TabSheet3 = Labelled(K::Page, 0, 0, "More");
   TabSheet2 = Labelled(K::Page, 0, 0, "Readme");
   _BtnOK = Part(K::Button, 319, 315, 73, 25, "&OK");
   Button1 = Part(K::Button, 401, 315, 73, 25, "&Cancel");
@@ -129,6 +130,23 @@ TDistributeConfigModel::TDistributeConfigModel(TDialogServices services) : servi
   KeyboardCheck = Labelled(K::Check, 20, 69, "Keyboard Button Press");
   ShowCursorCheck = Labelled(K::Check, 32, 123, "Show mouse cursor && Ignore mouse events");
   EscKeyCheck = Labelled(K::Check, 32, 148, "Exit only when press ESC key ");
+
+  FillScreenCheck = Labelled(K::Check, 20, 15, "Fill the screen");
+  FillScreenCheck.Hint = "Every picture covers the whole screen, keeping its proportions; its edges are cut off";
+  BackdropBlurCheck = Labelled(K::Check, 20, 39, "Blurred copy around the picture");
+  BackdropBlurCheck.Hint = "A picture smaller than the screen lies on a blurred, darkened copy of itself";
+  PanZoomCheck = Labelled(K::Check, 20, 63, "Slow pan and zoom");
+  PanZoomCheck.Hint = "Each picture slowly moves and zooms while it is shown";
+  KeyControlCheck = Labelled(K::Check, 20, 87, "Arrow keys step, Space pauses");
+  KeyControlCheck.Hint = "Right and Left show the next and the previous picture, Space pauses and resumes the show; "
+                         "Esc ends it, other keys as the exit conditions say";
+  FlatGroupBox7 = Part(K::Group, 260, 11, 181, 83, "Caption Text");
+  CaptionNameRadio = Labelled(K::Radio, 8, 20, "File name");
+  CaptionNameRadio.Hint = "The picture's caption line, else its file name without extension";
+  CaptionDateRadio = Labelled(K::Radio, 8, 39, "Date the photo was taken");
+  CaptionDateRadio.Hint = "The day the camera recorded, as your locale writes a date";
+  CaptionTitleRadio = Labelled(K::Radio, 8, 58, "Photo's own title");
+  CaptionTitleRadio.Hint = "The title or description stored in the photo";
 
   memo1 = Part(K::Memo, 0, 0, 0, 0);
 }
@@ -169,6 +187,16 @@ void TDistributeConfigModel::FormShow() {
   if (PlayMusicCheck.Enabled) PlayMusicCheck.Checked = s.PlayMusic;
   ShowLinkedFolders();
 
+  FillScreenCheck.Checked = s.ImageSize == 3;
+  BackdropBlurCheck.Checked = s.BackdropBlur;
+  PanZoomCheck.Checked = s.PanZoom;
+  KeyControlCheck.Checked = s.KeyControl;
+  CaptionNameRadio.Checked = s.CaptionSource == 0;
+  CaptionDateRadio.Checked = s.CaptionSource == 1;
+  CaptionTitleRadio.Checked = s.CaptionSource == 2;
+  FlatGroupBox7.Enabled = CaptionNameRadio.Enabled = CaptionDateRadio.Enabled = CaptionTitleRadio.Enabled =
+      CaptionCheck.Enabled;
+
   MouseMoveCheck.Checked = s.MouseMove;
   MousePressCheck.Checked = s.MousePress;
   KeyboardCheck.Checked = s.KeyboardPress;
@@ -178,9 +206,9 @@ void TDistributeConfigModel::FormShow() {
 
   _TextWebsite.Visible = _Texttarnix.Visible = !s.HideTarnixText;
   if (s.NoUserSetting) {
-    TabSheet1.Visible = TabSheet4.Visible = false;
+    TabSheet1.Visible = TabSheet4.Visible = TabSheet3.Visible = false;
     TabSheet2.Visible = !memo1.Caption.empty();
-    ActivePage = 2;
+    ActivePage = 3;
   }
   HintPause = 100;
 
@@ -265,13 +293,20 @@ void TDistributeConfigModel::_BtnOKClick() {
   s.OnlyEscKeyExit = EscKeyCheck.Checked;
   s.BackgroundColor = TColor(BackcolorCb.Value);
   s.ImageInterval = IntervalEdit.Value;
-  if (OptimizationRadio.Checked) s.ImageSize = 0;
+  if (FillScreenCheck.Checked) s.ImageSize = 3;
+  else if (OptimizationRadio.Checked) s.ImageSize = 0;
   else if (OriginalRadio.Checked) s.ImageSize = 1;
   else if (StretchRadio.Checked) s.ImageSize = 2;
   s.ImageSequence = NormalizeRadio.Checked ? 0 : RandomizeRadio.Checked ? 1 : 2;
   s.EffectSpeed2 = SpeedEdit.Value;
   s.PlayMusic = PlayMusicCheck.Checked;
   s.ForceHide = !CaptionCheck.Checked;
+  s.BackdropBlur = BackdropBlurCheck.Checked;
+  s.PanZoom = PanZoomCheck.Checked;
+  s.KeyControl = KeyControlCheck.Checked;
+  if (CaptionNameRadio.Checked) s.CaptionSource = 0;
+  else if (CaptionDateRadio.Checked) s.CaptionSource = 1;
+  else if (CaptionTitleRadio.Checked) s.CaptionSource = 2;
   WriteSettings();
   if (PackagePresent) {
     try {
@@ -303,7 +338,8 @@ void TDistributeConfigModel::OpenAddress(const std::string& text) {
 
 std::vector<TDialogPart*> TDistributeConfigModel::RadioGroup(const TDialogPart& radio) {
   for (std::vector<TDialogPart*> group : {std::vector{&OptimizationRadio, &OriginalRadio, &StretchRadio},
-                                          std::vector{&NormalizeRadio, &RandomizeRadio, &IntelliRadio}})
+                                          std::vector{&NormalizeRadio, &RandomizeRadio, &IntelliRadio},
+                                          std::vector{&CaptionNameRadio, &CaptionDateRadio, &CaptionTitleRadio}})
     if (std::find(group.begin(), group.end(), &radio) != group.end()) return group;
   return {};
 }
@@ -320,6 +356,15 @@ void TDistributeConfigModel::SetChecked(TDialogPart& part, bool checked) {
     for (TDialogPart* other : RadioGroup(part))
       if (other != &part) other->Checked = false;
   if (IsExitBox(part)) ShowCursorCheckClick();
+  const std::vector<TDialogPart*> sizes = {&OptimizationRadio, &OriginalRadio, &StretchRadio};
+  if (&part == &FillScreenCheck) {
+    if (checked)
+      for (TDialogPart* size : sizes) size->Checked = false;
+    else if (std::none_of(sizes.begin(), sizes.end(), [](const TDialogPart* size) { return size->Checked; }))
+      OptimizationRadio.Checked = true;
+  } else if (checked && std::find(sizes.begin(), sizes.end(), &part) != sizes.end()) {
+    FillScreenCheck.Checked = false;
+  }
 }
 
 void TDistributeConfigModel::Click(TDialogPart& part) {

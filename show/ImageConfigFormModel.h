@@ -63,7 +63,7 @@ class TDistributeConfigModel {
   void BannerImageClick();
   // Opens the hint of a link label that was clicked.
   void _TextWebsiteClick(const TDialogPart& sender);
-  // Writes the thirteen preference values; a key that cannot be opened or created is skipped.
+  // Writes the preference values the dialog owns; a key that cannot be opened or created is skipped.
   void StorePreferences();
 
   // A click on a part as the user makes it: a check box toggles, a radio button is checked and its
@@ -78,14 +78,14 @@ class TDistributeConfigModel {
   std::string Caption = "Image Saver Setting";
   int32_t ClientWidth = 503, ClientHeight = 350;
   int32_t HintPause = 500;  // milliseconds before a hint shows
-  int32_t ActivePage = 0;   // 0 "Options", 1 "Exit Conditions", 2 "Readme"
+  int32_t ActivePage = 0;   // 0 "Options", 1 "Exit Conditions", 2 "More", 3 "Readme"
   Picture BannerPicture;    // the banner picture, when one was loaded
   bool BannerInFront = false;  // the banner covers title and labels
   // AuthorLabel and WebsiteLabel are right-aligned: each ends at this x.
   static constexpr int32_t HeaderLabelsRight = 476;
 
   TDialogPart Shape1, BannerImage, title_label, AuthorLabel, WebsiteLabel, _Texttarnix, _TextWebsite;
-  TDialogPart PageControl1, TabSheet1, TabSheet4, TabSheet2, _BtnOK, Button1;
+  TDialogPart PageControl1, TabSheet1, TabSheet4, TabSheet3, TabSheet2, _BtnOK, Button1;
   // Page "Options"
   TDialogPart FlatGroupBox1, OptimizationRadio, OriginalRadio, StretchRadio;
   TDialogPart FlatGroupBox2, NormalizeRadio, RandomizeRadio, IntelliRadio;
@@ -96,11 +96,17 @@ class TDistributeConfigModel {
   TDialogPart FoldersLabel;
   // Page "Exit Conditions"
   TDialogPart FlatGroupBox6, MouseMoveCheck, MousePressCheck, KeyboardCheck, ShowCursorCheck, EscKeyCheck;
+  // Page "More": the looks of the show and the keys that step through it. "Fill the screen" is
+  // "ImageSize" 3, which none of the size radios stands for: ticking it clears them, checking one
+  // of them clears it, and clearing it with none checked checks "Optimization".
+  TDialogPart FillScreenCheck, BackdropBlurCheck, PanZoomCheck, KeyControlCheck;
+  // Where a caption comes from ("CaptionSource"); greyed like "Show Image Caption".
+  TDialogPart FlatGroupBox7, CaptionNameRadio, CaptionDateRadio, CaptionTitleRadio;
   // Page "Readme"
   TDialogPart memo1;
 
   // The pages' tabs, in order.
-  std::vector<TDialogPart*> Pages() { return {&TabSheet1, &TabSheet4, &TabSheet2}; }
+  std::vector<TDialogPart*> Pages() { return {&TabSheet1, &TabSheet4, &TabSheet3, &TabSheet2}; }
 
  private:
   std::vector<TDialogPart*> RadioGroup(const TDialogPart& radio);

@@ -97,6 +97,7 @@ struct TDistributeConfigForm::View {
   std::vector<std::pair<TDialogPart*, GtkWidget*>> parts;
   GtkWidget* noSize = nullptr;
   GtkWidget* noOrder = nullptr;
+  GtkWidget* noSource = nullptr;
   bool syncing = false;
 
   GtkWidget* Bind(TDialogPart& part, GtkWidget* widget) {
@@ -130,6 +131,7 @@ struct TDistributeConfigForm::View {
     SetMargins(notebook, left, model.PageControl1.Top - model.Shape1.Top - model.Shape1.Height, right);
     AddPage(model.TabSheet1, OptionsPage());
     AddPage(model.TabSheet4, ExitPage());
+    AddPage(model.TabSheet3, MorePage());
     AddPage(model.TabSheet2, ReadmePage());
     gtk_box_pack_start(GTK_BOX(client), notebook, FALSE, FALSE, 0);
 
@@ -381,6 +383,29 @@ struct TDistributeConfigForm::View {
     return page;
   }
 
+  GtkWidget* MorePage() {
+    TDistributeConfigModel& m = model;
+    GtkWidget* page = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    SetMargins(column, m.FillScreenCheck.Left, m.FillScreenCheck.Top);
+    int below = m.FillScreenCheck.Top;
+    for (TDialogPart* part : {&m.FillScreenCheck, &m.BackdropBlurCheck, &m.PanZoomCheck, &m.KeyControlCheck}) {
+      GtkWidget* box = CheckBox(*part);
+      gtk_widget_set_halign(box, GTK_ALIGN_START);
+      gtk_widget_set_margin_top(box, part->Top - below);
+      gtk_box_pack_start(GTK_BOX(column), box, FALSE, FALSE, 0);
+      below = part->Top + 17;
+    }
+    gtk_box_pack_start(GTK_BOX(page), column, FALSE, FALSE, 0);
+    GtkWidget* source = Group(m.FlatGroupBox7, RadioGroup({&m.CaptionNameRadio, &m.CaptionDateRadio, &m.CaptionTitleRadio}, noSource));
+    gtk_widget_set_size_request(source, m.FlatGroupBox7.Width, -1);
+    gtk_widget_set_halign(source, GTK_ALIGN_END);
+    gtk_widget_set_valign(source, GTK_ALIGN_START);
+    SetMargins(source, 0, m.FlatGroupBox7.Top, m.PageControl1.Width - m.FlatGroupBox7.Left - m.FlatGroupBox7.Width);
+    gtk_box_pack_end(GTK_BOX(page), source, FALSE, FALSE, 0);
+    return page;
+  }
+
   GtkWidget* ReadmePage() {
     GtkWidget* text = gtk_text_view_new();
     gtk_text_view_set_editable(GTK_TEXT_VIEW(text), FALSE);
@@ -442,6 +467,8 @@ struct TDistributeConfigForm::View {
       gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(noSize), TRUE);
     if (none({&m.NormalizeRadio, &m.RandomizeRadio, &m.IntelliRadio}))
       gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(noOrder), TRUE);
+    if (none({&m.CaptionNameRadio, &m.CaptionDateRadio, &m.CaptionTitleRadio}))
+      gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(noSource), TRUE);
     SelectColor(TColor(m.BackcolorCb.Value));
     syncing = false;
   }

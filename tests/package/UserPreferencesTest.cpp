@@ -98,8 +98,11 @@ TEST_F(Preferences, SaverKindChoosesTheValuesRead) {
   EXPECT_EQ(SaverSetting.ImageInterval, 3);
 }
 
-TEST_F(Preferences, DialogWriterStoresTheThirteenValuesThatReadBack) {
+TEST_F(Preferences, DialogWriterStoresItsValuesThatReadBack) {
   SaverSetting.ImageInterval = 8;
+  SaverSetting.ImageSize = 3;
+  SaverSetting.KeyControl = true;
+  SaverSetting.CaptionSource = 2;
   SaverSetting.ForceHide = true;
   SaverSetting.Position = 4;
   SaverSetting.BackgroundColor = RGB(1, 2, 3);
@@ -111,7 +114,8 @@ TEST_F(Preferences, DialogWriterStoresTheThirteenValuesThatReadBack) {
   EXPECT_EQ(key->ReadDword("CaptionForceHide"), 0u);
   for (const char* name : {"MouseMoveExit", "MousePressExit", "KeyboardPressExit", "ShowCursor", "OnlyEscKeyExit",
                            "BackgroundColor", "ImageInterval", "ImageSize", "ImageSequence", "EffectSpeed2",
-                           "PlayMusic", "CaptionForceHide", "CaptionPosition"})
+                           "PlayMusic", "CaptionForceHide", "CaptionPosition", "BackdropBlur", "PanZoom",
+                           "KeyControl", "CaptionSource"})
     EXPECT_TRUE(key->ValueExists(name)) << name;
   EXPECT_FALSE(key->ValueExists("FlashSize"));
 
@@ -124,6 +128,10 @@ TEST_F(Preferences, DialogWriterStoresTheThirteenValuesThatReadBack) {
   EXPECT_EQ(SaverSetting.BackgroundColor, written.BackgroundColor);
   EXPECT_EQ(SaverSetting.ImageSequence, 0);
   EXPECT_TRUE(SaverSetting.MouseMove);
+  EXPECT_EQ(SaverSetting.ImageSize, 3);
+  EXPECT_TRUE(SaverSetting.KeyControl);
+  EXPECT_FALSE(SaverSetting.PanZoom);
+  EXPECT_EQ(SaverSetting.CaptionSource, 2);
 }
 
 // How often the store file was replaced while `action` ran: each save renames a new file over it.

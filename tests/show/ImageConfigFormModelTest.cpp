@@ -192,14 +192,15 @@ TEST_F(DialogModel, NoUserSettingShowsOnlyTheReadme) {
   StartPackaged("[Set]\nNoUserSetting=1\n", {{"readme.txt", "Read me first.\r\nSecond line.\r\n"}});
   EXPECT_FALSE(Form().TabSheet1.Visible);
   EXPECT_FALSE(Form().TabSheet4.Visible);
+  EXPECT_FALSE(Form().TabSheet3.Visible);
   EXPECT_TRUE(Form().TabSheet2.Visible);
-  EXPECT_EQ(Form().ActivePage, 2);
+  EXPECT_EQ(Form().Pages()[size_t(Form().ActivePage)], &Form().TabSheet2);
   EXPECT_EQ(Form().memo1.Caption, "Read me first.\nSecond line.\n");
 
   StartPackaged("[Set]\nNoUserSetting=1\n");
   EXPECT_EQ(Form().memo1.Caption, "");
   for (TDialogPart* page : Form().Pages()) EXPECT_FALSE(page->Visible);
-  EXPECT_EQ(Form().ActivePage, 2);
+  EXPECT_EQ(Form().Pages()[size_t(Form().ActivePage)], &Form().TabSheet2);
 }
 
 TEST_F(DialogModel, ReadmeWithoutAPackageComesFromTheBuilderFolder) {
@@ -309,12 +310,15 @@ TEST_F(DialogModel, PackageChoicesComeBackAtTheNextStart) {
   f.BackcolorCb.Value = int32_t(RGB(10, 20, 30));
   f.IntervalEdit.Value = 1000;
   f.SpeedEdit.Value = 2;
+  f.Click(f.CaptionDateRadio);
   for (TDialogPart* box : {&f.PlayMusicCheck, &f.CaptionCheck, &f.MouseMoveCheck, &f.MousePressCheck,
-                           &f.KeyboardCheck, &f.ShowCursorCheck, &f.EscKeyCheck})
+                           &f.KeyboardCheck, &f.ShowCursorCheck, &f.EscKeyCheck, &f.BackdropBlurCheck,
+                           &f.PanZoomCheck, &f.KeyControlCheck})
     f.SetChecked(*box, !box->Checked);
   const std::vector<bool> marks = {f.PlayMusicCheck.Checked,  f.CaptionCheck.Checked,    f.MouseMoveCheck.Checked,
                                    f.MousePressCheck.Checked, f.KeyboardCheck.Checked,   f.ShowCursorCheck.Checked,
-                                   f.EscKeyCheck.Checked};
+                                   f.EscKeyCheck.Checked,     f.BackdropBlurCheck.Checked, f.PanZoomCheck.Checked,
+                                   f.KeyControlCheck.Checked};
   f._BtnOKClick();
   ASSERT_TRUE(f.Closed());
   const auto key = PreferenceKey::Open(UserPreferenceKey(), false);
@@ -336,8 +340,10 @@ TEST_F(DialogModel, PackageChoicesComeBackAtTheNextStart) {
   EXPECT_EQ(g.SpeedEdit.Value, 2);
   EXPECT_EQ((std::vector<bool>{g.PlayMusicCheck.Checked, g.CaptionCheck.Checked, g.MouseMoveCheck.Checked,
                                g.MousePressCheck.Checked, g.KeyboardCheck.Checked, g.ShowCursorCheck.Checked,
-                               g.EscKeyCheck.Checked}),
+                               g.EscKeyCheck.Checked, g.BackdropBlurCheck.Checked, g.PanZoomCheck.Checked,
+                               g.KeyControlCheck.Checked}),
             marks);
+  EXPECT_TRUE(g.CaptionDateRadio.Checked);
 }
 
 // A package with captions but no placement: the tick puts them at the top, and that placement is
@@ -411,6 +417,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, DialogNumbers,
                                            NumberCase{"ImageInterval=5000\nEffectSpeed2=9\n", 1000, 5},
                                            NumberCase{"ImageInterval=-4\nEffectSpeed2=0\n", 1, 1},
                                            NumberCase{"ImageInterval=$10\nEffectSpeed2=2\n", 16, 2}));
+
+// The "More" page shows the looks and keys of the file, and "Fill the screen" stands for the size
+// none of the three size radios does.
+TEST_F(DialogModel, MorePageShowsLooksAndKeysAndFillReplacesTheSizeRadios) {
+  StartPlain("[Set]\nImageSize=3\nBackdropBlur=1\nKeyControl=1\n[Caption]\nPosition=3\nCaptionSource=1\n");
+  TDistributeConfigModel& f = Form();
+  EXPECT_TRUE(f.TabSheet3.Visible);
+  EXPECT_EQ(f.TabSheet3.Caption, "More");
+  EXPECT_TRUE(f.FillScreenCheck.Checked);
+  for (const TDialogPart* size : {&f.OptimizationRadio, &f.OriginalRadio, &f.StretchRadio}) EXPECT_FALSE(size->Checked);
+  EXPECT_TRUE(f.BackdropBlurCheck.Checked);
+  EXPECT_FALSE(f.PanZoomCheck.Checked);
+  EXPECT_TRUE(f.KeyControlCheck.Checked);
+  EXPECT_TRUE(f.CaptionDateRadio.Checked && f.CaptionDateRadio.Enabled);
+  EXPECT_FALSE(f.CaptionNameRadio.Checked || f.CaptionTitleRadio.Checked);
+
+  f.Click(f.OriginalRadio);
+  EXPECT_FALSE(f.FillScreenCheck.Checked);
+  f.Click(f.FillScreenCheck);
+  EXPECT_FALSE(f.OriginalRadio.Checked);
+  f.Click(f.FillScreenCheck);  // cleared with no size checked: the usual fit
+  EXPECT_TRUE(f.OptimizationRadio.Checked);
+  f.Click(f.FillScreenCheck);
+  f.Click(f.CaptionTitleRadio);
+  EXPECT_FALSE(f.CaptionDateRadio.Checked);
+  EXPECT_TRUE(f.FillScreenCheck.Checked);
+  EXPECT_FALSE(f.OptimizationRadio.Checked);
+  f._BtnOKClick();
+  EXPECT_EQ(Setting("Set", "ImageSize"), "3");
+  EXPECT_EQ(Setting("Caption", "CaptionSource"), "2");
+
+  // A saver without captions cannot choose where they come from; one untouched keeps its looks.
+  StartPlain("[Set]\nImageSize=1\n[Caption]\nPosition=0\n");
+  TDistributeConfigModel& g = Form();
+  EXPECT_FALSE(g.FillScreenCheck.Checked);
+  EXPECT_TRUE(g.OriginalRadio.Checked);
+  EXPECT_TRUE(g.CaptionNameRadio.Checked);
+  EXPECT_FALSE(g.CaptionNameRadio.Enabled || g.CaptionDateRadio.Enabled || g.FlatGroupBox7.Enabled);
+  g.Click(g.CaptionDateRadio);
+  EXPECT_TRUE(g.CaptionNameRadio.Checked);
+  g.Click(g.PanZoomCheck);
+  g._BtnOKClick();
+  for (const auto& [section, key, value] : std::vector<std::tuple<const char*, const char*, const char*>>{
+           {"Set", "ImageSize", "1"},
+           {"Set", "BackdropBlur", "0"},
+           {"Set", "PanZoom", "1"},
+           {"Set", "KeyControl", "0"},
+           {"Caption", "CaptionSource", "0"}})
+    EXPECT_EQ(Setting(section, key), value) << key;
+}
 
 TEST_F(DialogModel, ChoicesOutsideTheListCheckNoRadio) {
   StartPlain("[Set]\nImageSize=7\nImageSequence=9\n");
