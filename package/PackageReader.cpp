@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -210,6 +211,89 @@ void InitFolders() {
   if (!TempFolder.empty()) EnsurePrivateFolder(TempFolder + "tmp/");
 }
 
+namespace {
+
+// What follows the marker in the last PackageWindowSize bytes of `file`; nothing without a marker.
+std::optional<std::string> TrailerText(std::istream& file) {
+  file.clear();
+  file.seekg(0, std::ios::end);
+  const int64_t size = file.tellg();
+  // A program file shorter than the window is read whole.
+  const int64_t start = size > PackageWindowSize ? size - PackageWindowSize : 0;
+  std::string window(size_t(std::max<int64_t>(size - start, 0)), '\0');
+  file.seekg(start);
+  file.read(window.data(), std::streamsize(window.size()));
+  const std::string packageMarker = PackageMarker();
+  const size_t marker = file ? window.find(packageMarker) : std::string::npos;
+  if (marker == std::string::npos) {
+    // A runtime is its program image alone; more bytes without a trailer are a package cut short
+    // (a bad copy), which must not pass for a runtime without one.
+    const std::optional<uint64_t> image = ElfImageEnd(file);
+    if (image && *image != uint64_t(size)) throw TPackageError("damaged saver file: its package is missing or cut short");
+    return std::nullopt;
+  }
+  return window.substr(marker + packageMarker.size());
+}
+
+PackageTrailer ParseTrailer(std::string_view rest) {
+  const size_t separator = rest.find(kSeparator);
+  if (separator == std::string_view::npos) throw TPackageError("the package has no settings file name");
+  const std::string written(rest.substr(0, separator));
+  PackageTrailer trailer;
+  trailer.settingsName = SafeFileName(written);
+  trailer.archive = rest.substr(separator + kSeparator.size());
+  if (trailer.settingsName.empty()) throw TPackageError("the package names an unusable settings file: " + written);
+  if (trailer.archive.empty()) throw TPackageError("the package's settings archive is empty");
+  return trailer;
+}
+
+}  // namespace
+
+std::optional<PackageTrailer> ReadPackageTrailer(std::istream& file) {
+  const std::optional<std::string> rest = TrailerText(file);
+  if (!rest) return std::nullopt;
+  return ParseTrailer(*rest);
+}
+
+std::vector<std::pair<std::string, std::string>> UnzipEntries(std::string_view archive, uint64_t limit) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
+  ZipArchive zip(source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr, zip_discard);
+  if (!zip) {
+    if (source) zip_source_free(source);
+    const std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    throw TPackageError("damaged archive: " + text);
+  }
+  zip_error_fini(&error);
+  std::vector<std::pair<std::string, std::string>> entries;
+  const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* stored = zip_get_name(zip.get(), zip_uint64_t(i), 0);
+    if (!stored) throw TPackageError(std::string("damaged archive: ") + zip_strerror(zip.get()));
+    const std::string name = SafeFileName(stored);
+    if (name.empty()) continue;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(zip.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+      throw TPackageError("damaged archive entry " + name + ": " + zip_strerror(zip.get()));
+    if (stat.size > limit)
+      throw TPackageError("archive entry " + name + " is too large (" + std::to_string(stat.size) + " bytes)");
+    ZipEntry entry(zip_fopen_index(zip.get(), zip_uint64_t(i), 0), zip_fclose);
+    if (!entry) throw TPackageError("damaged archive entry " + name + ": " + zip_strerror(zip.get()));
+    // One byte more than declared is asked for, to see whether the entry runs on.
+    std::string bytes(size_t(stat.size) + 1, '\0');
+    const zip_int64_t read = zip_fread(entry.get(), bytes.data(), bytes.size());
+    if (read != zip_int64_t(stat.size))
+      throw TPackageError("damaged archive entry " + name + ": " +
+                          (read < 0 ? std::string(zip_file_strerror(entry.get())) : "not as long as declared"));
+    bytes.resize(size_t(stat.size));
+    entries.emplace_back(name, std::move(bytes));
+  }
+  return entries;
+}
+
 void OpenPackage() {
   PackagePresent = false;
   RunAsExe = false;
@@ -221,38 +305,27 @@ void OpenPackage() {
     PackageStream.clear();
     return;
   }
-  PackageStream.seekg(0, std::ios::end);
-  const int64_t size = PackageStream.tellg();
-  // A program file shorter than the window is read whole.
-  const int64_t start = size > PackageWindowSize ? size - PackageWindowSize : 0;
-  std::string window(size_t(size - start), '\0');
-  PackageStream.seekg(start);
-  PackageStream.read(window.data(), std::streamsize(window.size()));
-  const std::string packageMarker = PackageMarker();
-  const size_t marker = PackageStream ? window.find(packageMarker) : std::string::npos;
-  if (marker == std::string::npos) {
-    // A runtime is its program image alone; more bytes without a trailer are a package cut short
-    // (a bad copy), which must not pass for a runtime without one.
-    const std::optional<uint64_t> image = ElfImageEnd(PackageStream);
+  std::optional<std::string> rest;
+  try {
+    rest = TrailerText(PackageStream);
+  } catch (...) {
     PackageStream.close();
     PackageStream.clear();
-    if (image && *image != uint64_t(size)) throw TPackageError("damaged saver file: its package is missing or cut short");
+    throw;
+  }
+  if (!rest) {
+    PackageStream.close();
+    PackageStream.clear();
     return;
   }
   PackagePresent = true;
   RunAsExe = UpperCase(ExtractFileExt(ProgramFile)) == ".EXE";
 
-  const std::string_view rest = std::string_view(window).substr(marker + packageMarker.size());
-  const size_t separator = rest.find(kSeparator);
-  if (separator == std::string_view::npos) throw TPackageError("the package has no settings file name");
-  const std::string written(rest.substr(0, separator));
-  const std::string_view archive = rest.substr(separator + kSeparator.size());
-  const std::string name = SafeFileName(written);
-  if (name.empty()) throw TPackageError("the package names an unusable settings file: " + written);
-  if (archive.empty()) throw TPackageError("the package's settings archive is empty");
+  const PackageTrailer trailer = ParseTrailer(*rest);
+  const std::string& name = trailer.settingsName;
   const std::string dest = CheckedDestination("");
-  CheckRoom(dest, archive.size(), name + "~");
-  WriteNewFile(dest + name + "~", archive);
+  CheckRoom(dest, trailer.archive.size(), name + "~");
+  WriteNewFile(dest + name + "~", trailer.archive);
   UnzipBounded(dest + name + "~", dest, kMaxSettingsEntryBytes);
   SettingsFilePath = dest + name;
 }

@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <istream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tarnix {
 
@@ -24,6 +28,22 @@ void InitFolders();
 // unpacks the settings archive into TempFolder. A damaged archive or an unusable working folder raises
 // TPackageError.
 void OpenPackage();
+
+// What the trailer of a saver file holds: the settings file's (bare) name and the zip archive it is in.
+struct PackageTrailer {
+  std::string settingsName;
+  std::string archive;
+};
+
+// Looks for the trailer "#tarnix#" name "**" zip in the last PackageWindowSize bytes of `file` (the
+// whole file when it is shorter). Nothing for a file without a package (a runtime alone); raises
+// TPackageError for a package cut short or a trailer that names no usable settings file.
+std::optional<PackageTrailer> ReadPackageTrailer(std::istream& file);
+
+// Every entry of a zip archive held in memory, under its bare file name (SafeFileName; entries that
+// name nothing usable are skipped), in the archive's order. Raises TPackageError for a damaged
+// archive or an entry larger than `limit` bytes.
+std::vector<std::pair<std::string, std::string>> UnzipEntries(std::string_view archive, uint64_t limit);
 
 // Copies the embedded file indexed under `key` ("zippos" key_1/key_2, "notzip" key) out of PackageStream
 // to `targetPath` (through targetPath + "~"); a zip block is unpacked into `destFolder` (empty: TempFolder).

@@ -33,8 +33,8 @@ std::string MakerUsage() {
          "              saver carrying this installation's runtime\n"
          "  -h, --help  print this text and exit\n"
          "\n"
-         "Keys: Ctrl+S save, Shift+Ctrl+S save as, Ctrl+Q close (asking about unsaved changes);\n"
-         "Ctrl+Page Up and Ctrl+Page Down move between pages, Alt and an underlined letter to a control.\n"
+         "Keys: Ctrl+O open, Ctrl+S save, Shift+Ctrl+S save as, Ctrl+Q close (asking about unsaved changes);\n"
+         "Alt+1, Alt+2 ... show the pages, Alt and an underlined letter moves to a control.\n"
          "Exit codes: 0 closed or ended by SIGTERM, 2 a command-line mistake or no display.\n";
 }
 

@@ -235,7 +235,10 @@ void MakerProject::RemoveMusic(size_t index) {
   Changed(MakerChange::Music);
 }
 
-std::string MakerProject::Text(MakerText which) const { return OptionValue(TextKey(which)); }
+std::string MakerProject::Text(MakerText which) const {
+  const auto at = options_.find(&TextKey(which));
+  return at == options_.end() ? std::string() : at->second;
+}
 
 void MakerProject::SetText(MakerText which, std::string_view value) {
   const SettingKey& key = TextKey(which);

@@ -85,7 +85,10 @@ class MakerProject {
   void RemoveMusic(size_t index);
 
   // --- Texts. ---
+  // The text set here or in an opened saver; empty when none was (the saver then shows the
+  // runtime's own title, and a daemon lists it by its file name).
   std::string Text(MakerText which) const;
+  // Empty takes the text away.
   void SetText(MakerText which, std::string_view value);
   const std::string& ReadmeText() const { return readme_; }
   void SetReadmeText(std::string_view text);
@@ -115,6 +118,14 @@ class MakerProject {
   using Listener = std::function<void(MakerChange)>;
   int Subscribe(Listener listener);
   void Unsubscribe(int id);
+
+  // --- Opening an existing saver. ---
+  // Takes the pictures, music, read-me, texts and options of the saver file `saverPath` in place of
+  // the project's, its embedded files unpacked into a private folder of the project's; a save then
+  // writes a new saver with this installation's runtime. Returns notes on what the saver carries that
+  // the project cannot keep. A file that cannot be read as a saver throws TMakerError and leaves the
+  // project as it was.
+  std::vector<std::string> Open(const std::string& saverPath);
 
   // --- Saving. ---
   // The runtime copied into the saver; empty: the one installed beside the program.

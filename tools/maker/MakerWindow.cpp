@@ -12,6 +12,8 @@
 #include "tools/maker/MakerArguments.h"
 #include "tools/maker/MakerGtk.h"
 #include "tools/maker/MakerProject.h"
+#include "tools/maker/MusicPage.h"
+#include "tools/maker/OptionsPage.h"
 #include "tools/maker/PicturesPage.h"
 #include "tools/maker/ScreenSaverUse.h"
 
@@ -29,6 +31,7 @@ struct MakerWindow::View {
   MakerWindow& owner;
   MakerProject& project;
   GtkWidget* window = nullptr;
+  GtkAccelGroup* keys = nullptr;
   GtkWidget* content = nullptr;
   GtkWidget* notebook = nullptr;
   GtkWidget* progress = nullptr;
@@ -43,6 +46,9 @@ struct MakerWindow::View {
     gtk_window_set_default_size(GTK_WINDOW(window), 1000, 700);
     gtk_window_set_icon_name(GTK_WINDOW(window), "tarnix-maker");
     g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), this);
+    keys = gtk_accel_group_new();
+    gtk_window_add_accel_group(GTK_WINDOW(window), keys);
+    g_object_unref(keys);
 
     GtkWidget* outer = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 4);
@@ -76,26 +82,33 @@ struct MakerWindow::View {
 
   // The notebook's pages, in their order; each page is a MakerPage over the window's project.
   void AppendPages() {
-    AppendPage("_Pictures", std::make_unique<PicturesPage>(owner));
+    AppendPage("Pictures", std::make_unique<PicturesPage>(owner));
+    AppendPage("Music and texts", std::make_unique<MusicPage>(owner));
+    AppendPage("Options", std::make_unique<OptionsPage>(owner));
   }
 
+  // Alt and the page's number (from 1) shows it; the tab's label says so in its tooltip.
   void AppendPage(const char* label, std::unique_ptr<MakerPage> page) {
-    gtk_notebook_append_page(GTK_NOTEBOOK(notebook), page->Widget(), gtk_label_new_with_mnemonic(label));
+    const guint number = guint(pages.size() + 1);
+    GtkWidget* tab = gtk_label_new(label);
+    gtk_widget_set_tooltip_text(tab, ("Alt+" + std::to_string(number)).c_str());
+    gtk_notebook_append_page(GTK_NOTEBOOK(notebook), page->Widget(), tab);
+    if (number <= 9)
+      gtk_accel_group_connect(keys, GDK_KEY_0 + number, GDK_MOD1_MASK, GtkAccelFlags(0),
+                              g_cclosure_new(G_CALLBACK(OnPageKey), this, nullptr));
     pages.push_back(std::move(page));
   }
 
   GtkWidget* Toolbar() {
     GtkWidget* bar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
     gtk_container_set_border_width(GTK_CONTAINER(bar), 4);
-    GtkAccelGroup* keys = gtk_accel_group_new();
-    gtk_window_add_accel_group(GTK_WINDOW(window), keys);
+    ToolButton(bar, keys, "_Open...", GDK_KEY_o, GDK_CONTROL_MASK, G_CALLBACK(OnOpen));
     ToolButton(bar, keys, "_Save", GDK_KEY_s, GDK_CONTROL_MASK, G_CALLBACK(OnSave));
     ToolButton(bar, keys, "Save _as...", GDK_KEY_s, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK),
                G_CALLBACK(OnSaveAs));
     ToolButton(bar, keys, "Use as my screen sa_ver", 0, GdkModifierType(0), G_CALLBACK(OnUse));
     gtk_accel_group_connect(keys, GDK_KEY_q, GDK_CONTROL_MASK, GtkAccelFlags(0),
                             g_cclosure_new_swap(G_CALLBACK(OnQuit), this, nullptr));
-    g_object_unref(keys);
     return bar;
   }
 
@@ -168,17 +181,40 @@ struct MakerWindow::View {
     }
   }
 
+  // --- Opening. ---
+
+  bool Open(const std::string& path) {
+    try {
+      const std::vector<std::string> notes = project.Open(path);
+      saverPath = path;
+      ShowTitle();
+      owner.SayNotes("opened " + path + "; saving writes a new saver with this installation's runtime", notes);
+      return true;
+    } catch (const TMakerError& error) {
+      Say(error.what(), true);
+      return false;
+    }
+  }
+
+  void ChooseAndOpen() {
+    if (!MayDrop("opening another saver")) return;
+    const std::vector<std::string> paths =
+        ChooseFiles(GTK_WINDOW(window), "Open a saver", GTK_FILE_CHOOSER_ACTION_OPEN, false, FileFilter::Savers, saverPath);
+    if (!paths.empty()) Open(paths.front());
+  }
+
   // --- Closing. ---
 
-  // True when the window may close: nothing unsaved, or the person saved or chose to drop it.
-  bool MayClose() {
+  // True when the project may be let go for `what`: nothing unsaved, or the person saved it or
+  // chose to drop the changes.
+  bool MayDrop(const char* what) {
     if (saving) return false;
     if (!project.Dirty()) return true;
     GtkWidget* ask = gtk_message_dialog_new(GTK_WINDOW(window), GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
-                                            GTK_BUTTONS_NONE, "Save the changes to %s before closing?",
-                                            saverPath.empty() ? "the new saver" : saverPath.c_str());
+                                            GTK_BUTTONS_NONE, "Save the changes to %s before %s?",
+                                            saverPath.empty() ? "the new saver" : saverPath.c_str(), what);
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(ask), "Changes not saved are lost.");
-    gtk_dialog_add_buttons(GTK_DIALOG(ask), "Close _without saving", GTK_RESPONSE_REJECT, "_Cancel",
+    gtk_dialog_add_buttons(GTK_DIALOG(ask), "_Drop the changes", GTK_RESPONSE_REJECT, "_Cancel",
                            GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(ask), GTK_RESPONSE_ACCEPT);
     const int answer = gtk_dialog_run(GTK_DIALOG(ask));
@@ -188,13 +224,18 @@ struct MakerWindow::View {
   }
 
   static gboolean OnDelete(GtkWidget*, GdkEvent*, View* v) {
-    if (v->MayClose()) gtk_main_quit();
+    if (v->MayDrop("closing")) gtk_main_quit();
     return TRUE;
   }
   static gboolean OnQuit(View* v) {
-    if (v->MayClose()) gtk_main_quit();
+    if (v->MayDrop("closing")) gtk_main_quit();
     return TRUE;
   }
+  static gboolean OnPageKey(GtkAccelGroup*, GObject*, guint key, GdkModifierType, View* v) {
+    gtk_notebook_set_current_page(GTK_NOTEBOOK(v->notebook), int(key - GDK_KEY_1));
+    return TRUE;
+  }
+  static void OnOpen(GtkButton*, View* v) { v->ChooseAndOpen(); }
   static void OnSave(GtkButton*, View* v) { v->Save(); }
   static void OnSaveAs(GtkButton*, View* v) { v->SaveAs(); }
   static void OnUse(GtkButton*, View* v) { v->UseAsScreenSaver(); }
@@ -206,6 +247,8 @@ MakerWindow::~MakerWindow() = default;
 MakerProject& MakerWindow::Project() { return view_->project; }
 GtkWindow* MakerWindow::Window() { return GTK_WINDOW(view_->window); }
 void MakerWindow::Say(const std::string& text, bool error) { view_->Say(text, error); }
+
+bool MakerWindow::Open(const std::string& saverPath) { return view_->Open(saverPath); }
 
 void MakerWindow::SayNotes(const std::string& first, const std::vector<std::string>& notes) {
   std::string text = first;
@@ -251,6 +294,8 @@ int RunMaker(int argc, char** argv) {
   {
     MakerProject project;
     MakerWindow window(project);
+    // A saver that cannot be opened is said in the window, which starts with a new one.
+    if (!arguments.saver.empty()) window.Open(arguments.saver);
     if (signals.Received() == 0) window.Run();
   }
   pango_cairo_font_map_set_default(nullptr);

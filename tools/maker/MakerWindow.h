@@ -27,6 +27,9 @@ class MakerWindow {
   // Notes of one step (files skipped, pictures left out) under a first line saying what was done.
   void SayNotes(const std::string& first, const std::vector<std::string>& notes);
 
+  // Opens a saver file in place of the project, asking nothing; false, saying why, when it cannot
+  // be read.
+  bool Open(const std::string& saverPath);
   // Shows the window and runs until it is closed or a signal ends the run.
   void Run();
 

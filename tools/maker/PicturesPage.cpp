@@ -114,7 +114,7 @@ struct PicturesPage::View {
     gtk_grid_set_column_spacing(GTK_GRID(grid), 8);
     caption = FieldRow(grid, 0, "_Caption:", "Shown with this picture; empty: its file name");
     interval = FieldRow(grid, 1, "_Interval (seconds):", "How long this picture stays; empty: the show's interval");
-    styles = FieldRow(grid, 2, "Own transition _styles:", "Style numbers such as 5, 12, 40; empty: the show's set");
+    styles = FieldRow(grid, 2, "Own transition st_yles:", "Style numbers such as 5, 12, 40; empty: the show's set");
     gtk_box_pack_start(GTK_BOX(page), grid, FALSE, FALSE, 0);
     ShowFields();
   }

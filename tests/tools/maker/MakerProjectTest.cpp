@@ -116,6 +116,8 @@ TEST_F(MakerProjectTest, OptionsAreCheckedByTheSettingsTable) {
   project_.ClearOption(interval);
   EXPECT_FALSE(project_.OptionGiven(interval));
 
+  // A text not given is empty: the saver shows the runtime's default, and a daemon lists it by its file name.
+  EXPECT_EQ(project_.Text(MakerText::Title), "");
   project_.SetText(MakerText::Title, "Holiday");
   project_.SetText(MakerText::Email, "ann@example.org");
   EXPECT_EQ(project_.Text(MakerText::Title), "Holiday");
