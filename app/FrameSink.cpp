@@ -3,19 +3,17 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "app/FramePipe.h"
 #include "app/PngEncoderPool.h"
 
 extern char** environ;
@@ -33,13 +31,17 @@ class PngFolder final : public FrameSink {
     if (folder_.back() != '/') folder_ += '/';
   }
   void Write(const Bitmap& frame) override {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%06u.png", count_++);
-    encoders_.Save(frame, folder_ + name);
+    encoders_.Save(frame, NextName());
   }
+  void Repeat() override { encoders_.SaveAgain(NextName()); }
   void Finish() override { encoders_.Finish(); }
 
  private:
+  std::string NextName() {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06u.png", count_++);
+    return folder_ + name;
+  }
   std::string folder_;
   unsigned count_ = 0;
   PngEncoderPool encoders_;
@@ -94,30 +96,29 @@ class Video final : public FrameSink {
       throw std::runtime_error("cannot start ffmpeg (is it installed?)");
     }
     fd_ = pipeFds[1];
-    // A pipe that holds a frame or more lets ffmpeg read while the next frame is composed; the
-    // system may refuse the size, and the default pipe only costs more waits.
+    // A large pipe lets ffmpeg take a frame in few reads; the system may refuse the size, and a
+    // smaller pipe only costs more waits.
     if (fcntl(fd_, F_SETPIPE_SZ, 4 << 20) < 0) fcntl(fd_, F_SETPIPE_SZ, 1 << 20);
     // A video writer that ends early must show as a failure, not end this process.
     signal(SIGPIPE, SIG_IGN);
+    try {
+      frames_ = std::make_unique<FramePipe>(fd_, width, height);
+    } catch (...) {
+      close(fd_);
+      waitpid(pid_, nullptr, 0);
+      throw;
+    }
   }
   ~Video() override {
+    // The writer stops first: it may be blocked on the pipe until ffmpeg has taken a frame.
+    frames_.reset();
     if (fd_ >= 0) close(fd_);
     if (pid_ > 0) waitpid(pid_, nullptr, 0);
   }
-  void Write(const Bitmap& frame) override {
-    // Straight from the frame's memory: the whole frame in one write when its rows have no
-    // padding, else the rows gathered by writev.
-    const size_t rowBytes = size_t(frame.Width()) * 3;
-    if (frame.Stride() == rowBytes) {
-      WriteAll(frame.Row(0), rowBytes * size_t(frame.Height()));
-      return;
-    }
-    std::vector<iovec> rows;
-    for (int32_t y = 0; y < frame.Height(); ++y)
-      rows.push_back({const_cast<uint8_t*>(frame.Row(y)), rowBytes});
-    WriteRows(rows);
-  }
+  void Write(const Bitmap& frame) override { frames_->Write(frame); }
+  void Repeat() override { frames_->Repeat(); }
   void Finish() override {
+    frames_->Finish();
     close(fd_);
     fd_ = -1;
     int status = 0;
@@ -127,32 +128,9 @@ class Video final : public FrameSink {
   }
 
  private:
-  void WriteRows(std::vector<iovec>& rows) {
-    for (size_t at = 0; at < rows.size();) {
-      const int count = int(std::min<size_t>(rows.size() - at, IOV_MAX));
-      const ssize_t n = writev(fd_, rows.data() + at, count);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw std::runtime_error("ffmpeg stopped taking frames");
-      // Past the rows written whole; a row written in part is finished by WriteAll.
-      size_t left = size_t(n);
-      while (at < rows.size() && left >= rows[at].iov_len) left -= rows[at++].iov_len;
-      if (left > 0) {
-        WriteAll(static_cast<const uint8_t*>(rows[at].iov_base) + left, rows[at].iov_len - left);
-        ++at;
-      }
-    }
-  }
-  void WriteAll(const uint8_t* data, size_t size) {
-    while (size > 0) {
-      const ssize_t n = write(fd_, data, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw std::runtime_error("ffmpeg stopped taking frames");
-      data += n;
-      size -= size_t(n);
-    }
-  }
   pid_t pid_ = -1;
   int fd_ = -1;
+  std::unique_ptr<FramePipe> frames_;
 };
 
 }  // namespace

@@ -18,6 +18,8 @@ class FrameSink {
  public:
   virtual ~FrameSink() = default;
   virtual void Write(const Bitmap& frame) = 0;
+  // The frame written last, once more: what was made of it is used again.
+  virtual void Repeat() = 0;
   // Ends the output; raises when it could not be completed.
   virtual void Finish() = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "toolkit/gfx/Codecs.h"
@@ -31,16 +32,34 @@ void PngEncoderPool::RaiseFailure() {
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
+namespace {
+// Repeated frames may wait this many deep; each holds only a file name.
+constexpr size_t kQueueDepth = 64;
+}  // namespace
+
 void PngEncoderPool::Save(const Bitmap& frame, std::string path) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return !spare_.empty() || failure_; });
+  changed_.wait(lock, [this] { return (!spare_.empty() && queue_.size() < kQueueDepth) || failure_; });
   RaiseFailure();
   Bitmap* copy = spare_.back();
   spare_.pop_back();
   lock.unlock();
   *copy = frame;  // keeps the bitmap's memory: no fresh pages per frame
   lock.lock();
-  queue_.push_back({copy, std::move(path)});
+  last_ = std::make_shared<Encoded>();
+  Queue({copy, last_, std::move(path)}, lock);
+}
+
+void PngEncoderPool::SaveAgain(std::string path) {
+  std::unique_lock lock(mutex_);
+  if (!last_) throw std::logic_error("no frame to save again");
+  changed_.wait(lock, [this] { return queue_.size() < kQueueDepth || failure_; });
+  RaiseFailure();
+  Queue({nullptr, last_, std::move(path)}, lock);
+}
+
+void PngEncoderPool::Queue(Job job, std::unique_lock<std::mutex>& lock) {
+  queue_.push_back(std::move(job));
   lock.unlock();
   changed_.notify_all();
 }
@@ -62,14 +81,34 @@ void PngEncoderPool::Work() {
     ++busy_;
     lock.unlock();
     std::exception_ptr failure;
-    try {
-      SavePng(*job.Frame, job.Path);
-    } catch (...) {
-      failure = std::current_exception();
+    if (job.Frame) {
+      try {
+        job.Png->Bytes = EncodePng(*job.Frame);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      lock.lock();
+      spare_.push_back(job.Frame);
+      job.Png->Done = true;
+      job.Png->Failed = bool(failure);
+      changed_.notify_all();
+    } else {
+      // The frame's first file is taken before its repeats, so its encoding is under way.
+      lock.lock();
+      changed_.wait(lock, [&job] { return job.Png->Done; });
+    }
+    const bool encoded = !job.Png->Failed;
+    lock.unlock();
+    // The bytes stay as they are once done.
+    if (encoded) {
+      try {
+        SavePngBytes(job.Png->Bytes, job.Path);
+      } catch (...) {
+        failure = std::current_exception();
+      }
     }
     lock.lock();
     if (failure && !failure_) failure_ = failure;
-    spare_.push_back(job.Frame);
     --busy_;
     changed_.notify_all();
   }

@@ -51,9 +51,19 @@ void RunRender(const RenderOptions& options) {
     form.FormShow();
     // A signal ends the rendering after the frame in hand; what was written stays usable.
     ShutdownHandler onSignal(loop, [&stopped](int) { stopped = true; });
+    // The window keeps the display's size, so its surface changes only by a paint, and every paint
+    // is presented: a frame that none touched is the one before, which the sink need not copy or
+    // encode again.
+    const auto& window = dynamic_cast<const HeadlessTopWindow&>(form.Window());
+    int written = -1;
     for (int64_t k = 0; k < frames && !stopped; ++k) {
       RunDriven(loop, clock, uint32_t(k * 1000 / options.Fps));
-      sink->Write(form.Window().Surface());
+      if (window.PresentCount() == written) {
+        sink->Repeat();
+      } else {
+        written = window.PresentCount();
+        sink->Write(window.Surface());
+      }
       progress.Frame(k + 1);
     }
     form.Close();

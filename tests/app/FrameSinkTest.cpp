@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "toolkit/base/FileBytes.h"
 #include "toolkit/gfx/Codecs.h"
@@ -28,24 +30,76 @@ Bitmap Frame(int32_t w, int32_t h, int k) {
   return b;
 }
 
+// Which frame each output frame shows: new ones, and runs of repeats, also at the start of a
+// run of new frames that reuses the pool's bitmaps or the pipe's buffers.
+std::vector<int> Sequence(int frames) {
+  std::vector<int> shown;
+  for (int k = 0; k < frames; ++k) {
+    shown.push_back(k);
+    if (k % 5 == 2)
+      for (int r = 0; r < k % 7; ++r) shown.push_back(k);
+  }
+  return shown;
+}
+
+void WriteSequence(FrameSink& sink, const std::vector<int>& shown, int32_t w, int32_t h) {
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (i > 0 && shown[i] == shown[i - 1])
+      sink.Repeat();
+    else
+      sink.Write(Frame(w, h, shown[i]));
+  }
+  sink.Finish();
+}
+
 TEST_F(FrameSinkTest, FramesEncodedInParallelAreTheFilesOfTheSerialEncoder) {
+  // More frames than the pool holds, so that its bitmaps are reused.
+  const std::vector<int> shown = Sequence(24);
   for (int32_t w : {33, 64}) {
     const fs::path folder = root / std::to_string(w);
-    std::unique_ptr<FrameSink> sink = OpenPngFolder(folder.string());
-    // More frames than the pool holds, so that its bitmaps are reused.
-    constexpr int kFrames = 24;
-    for (int k = 0; k < kFrames; ++k) sink->Write(Frame(w, 20, k));
-    sink->Finish();
-    for (int k = 0; k < kFrames; ++k) {
+    WriteSequence(*OpenPngFolder(folder.string()), shown, w, 20);
+    for (size_t i = 0; i < shown.size(); ++i) {
       const std::string serial = (root / "serial.png").string();
-      SavePng(Frame(w, 20, k), serial);
+      SavePng(Frame(w, 20, shown[i]), serial);
       char name[32];
-      std::snprintf(name, sizeof name, "frame-%06d.png", k);
+      std::snprintf(name, sizeof name, "frame-%06zu.png", i);
       const auto written = ReadFileBytes((folder / name).string());
       ASSERT_TRUE(written) << name;
       EXPECT_TRUE(*written == ReadFileBytes(serial).value()) << w << " " << name;
     }
-    EXPECT_FALSE(fs::exists(folder / "frame-000024.png"));
+    char after[32];
+    std::snprintf(after, sizeof after, "frame-%06zu.png", shown.size());
+    EXPECT_FALSE(fs::exists(folder / after));
+  }
+}
+
+// The video writer gets every frame whole and in order, rows packed, repeats included, also when
+// the frames outnumber the buffers they go through and the reader takes them late.
+TEST_F(FrameSinkTest, VideoWriterGetsEveryFrameInOrder) {
+  // A stand-in ffmpeg on the path keeps what it reads in the file named last, slowly.
+  const fs::path bin = root / "bin";
+  fs::create_directories(bin);
+  const std::string standIn = (bin / "ffmpeg").string();
+  WriteFileAtomically(standIn, "#!/bin/sh\nfor a; do out=$a; done\nsleep 0.2\nexec cat > \"$out\"\n");
+  fs::permissions(standIn, fs::perms::owner_all);
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+  // Rows of 641 pixels are padded in the bitmap; a pipe holds about four frames.
+  constexpr int32_t kWidth = 641, kHeight = 480;
+  const std::vector<int> shown = Sequence(30);
+  const std::string video = (root / "show.mp4").string();
+  WriteSequence(*OpenVideo(video, "mp4", kWidth, kHeight, 25, 2, {}), shown, kWidth, kHeight);
+  setenv("PATH", path.c_str(), 1);
+  const std::string raw = ReadFileBytes(video).value_or("");
+  const size_t rowBytes = size_t(kWidth) * 3, frameBytes = rowBytes * kHeight;
+  ASSERT_EQ(raw.size(), frameBytes * shown.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const Bitmap frame = Frame(kWidth, kHeight, shown[i]);
+    bool same = true;
+    for (int32_t y = 0; y < kHeight && same; ++y)
+      same = raw.compare(i * frameBytes + size_t(y) * rowBytes, rowBytes,
+                         reinterpret_cast<const char*>(frame.Row(y)), rowBytes) == 0;
+    EXPECT_TRUE(same) << "frame " << i << " (shows " << shown[i] << ")";
   }
 }
 

@@ -435,6 +435,39 @@ TEST_F(RenderTest, FramesRepeatByteForByteForTheSameSeed) {
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
 }
 
+// A video is handed the very frames of the PNG folder of the same seed, unchanged ones included.
+TEST_F(RenderTest, VideoGetsTheFramesOfTheFolder) {
+  const std::string saver = MakePictureSaver();
+  const std::vector<std::string> options = {"--size", "96x64", "--fps", "10", "--seconds", "4", "--seed", "7"};
+  // A stand-in ffmpeg keeps the raw frames in the file named last.
+  const fs::path bin = root_ / "bin";
+  fs::create_directories(bin);
+  WriteFileAtomically((bin / "ffmpeg").string(), "#!/bin/sh\nfor a; do out=$a; done\nexec cat > \"$out\"\n");
+  fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+  std::vector<std::string> arguments = {"--render", (root_ / "frames").string()};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  ASSERT_EQ(Run(saver, arguments).exitCode, 0);
+  arguments[1] = (root_ / "raw.mp4").string();
+  ChildResult result = Run(saver, arguments, {{"PATH", bin.string() + ":" + std::getenv("PATH")}});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string raw = ReadFileBytes((root_ / "raw.mp4").string()).value_or("");
+  constexpr size_t kRow = 96 * 3, kFrame = kRow * 64, kFrames = 40;
+  ASSERT_EQ(raw.size(), kFrame * kFrames);
+  for (size_t i = 0; i < kFrames; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06zu.png", i);
+    Picture png;
+    png.LoadFromFile((root_ / "frames" / name).string());
+    const Bitmap& frame = png.GetBitmap();
+    ASSERT_EQ(frame.Width(), 96);
+    ASSERT_EQ(frame.Height(), 64);
+    bool same = true;
+    for (int32_t y = 0; y < 64 && same; ++y)
+      same = raw.compare(i * kFrame + size_t(y) * kRow, kRow, reinterpret_cast<const char*>(frame.Row(y)), kRow) == 0;
+    EXPECT_TRUE(same) << name;
+  }
+}
+
 // Every container the usage names is written as what its extension says, by ffmpeg.
 TEST_F(RenderTest, VideoThroughFfmpeg) {
   const std::string saver = MakePictureSaver();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "toolkit/gfx/Bitmap.h"
 #include "toolkit/gfx/Picture.h"
@@ -58,7 +59,11 @@ bool LoadScalablePicture(Picture& picture, const std::string& path, int32_t boxW
 // cut short or damaged.
 void CheckPictureFile(const std::string& path);
 
+// The bytes of a PNG file of the picture; raises TGraphicError for an empty one.
+std::string EncodePng(const Bitmap& bitmap);
 // Writes a PNG file; raises TGraphicError when it cannot.
 void SavePng(const Bitmap& bitmap, const std::string& path);
+// Writes bytes that EncodePng made as a file; raises TGraphicError when it cannot.
+void SavePngBytes(std::string_view png, const std::string& path);
 
 }  // namespace tarnix

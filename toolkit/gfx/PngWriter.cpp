@@ -1,22 +1,24 @@
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <csetjmp>
-#include <cstdio>
-#include <memory>
 
+#include "toolkit/base/FileBytes.h"
 #include "toolkit/gfx/Codecs.h"
 
 namespace tarnix {
 
 namespace {
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
+void Append(png_structp png, png_bytep data, size_t size) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+void NoFlush(png_structp) {}
 
 // libpng reports errors by a long jump; this runs every libpng call under one jump target and
 // holds no object with a destructor between the target and the calls.
-bool WriteRows(FILE* file, const Bitmap& bitmap) {
+bool EncodeRows(const Bitmap& bitmap, std::string& out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -24,7 +26,7 @@ bool WriteRows(FILE* file, const Bitmap& bitmap) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &out, Append, NoFlush);
   png_set_IHDR(png, info, png_uint_32(bitmap.Width()), png_uint_32(bitmap.Height()), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // Run-length coding of each row's difference from the row above: on rendered frames and photos
@@ -42,12 +44,25 @@ bool WriteRows(FILE* file, const Bitmap& bitmap) {
 }
 }  // namespace
 
+std::string EncodePng(const Bitmap& bitmap) {
+  if (bitmap.Empty()) throw TGraphicError("cannot encode an empty picture");
+  std::string out;
+  // Rendered frames compress to about a sixth of their pixels.
+  out.reserve(size_t(bitmap.Width()) * size_t(bitmap.Height()) / 2);
+  if (!EncodeRows(bitmap, out)) throw TGraphicError("cannot encode a picture as PNG");
+  return out;
+}
+
+void SavePngBytes(std::string_view png, const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw TGraphicError("cannot create " + path);
+  const bool written = WriteAll(fd, png);
+  if (close(fd) != 0 || !written) throw TGraphicError("cannot write " + path);
+}
+
 void SavePng(const Bitmap& bitmap, const std::string& path) {
   if (bitmap.Empty()) throw TGraphicError("cannot write an empty picture: " + path);
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) throw TGraphicError("cannot create " + path);
-  const bool written = WriteRows(file.get(), bitmap);
-  if (std::fclose(file.release()) != 0 || !written) throw TGraphicError("cannot write " + path);
+  SavePngBytes(EncodePng(bitmap), path);
 }
 
 }  // namespace tarnix
