@@ -4,6 +4,7 @@
 # very arguments it gets (a stand-in "ffmpeg" first on PATH records both). Prints frames per second
 # of both, alternating RUNS times, and ours as a share of ffmpeg's, with the load.
 # Usage: bench/render-encoder.sh [BUILD_DIR [RUNS [SECONDS]]]   (scripts/make-samples.sh samples first)
+# On two processors, as CI machines have: taskset -c 0,1 bench/render-encoder.sh (both runs inherit it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -13,6 +14,9 @@ fps=25
 frames=$((fps * seconds))
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A working folder of its own: a show of this user running meanwhile does not stop the render.
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR="$work/run"
 command -v ffmpeg >/dev/null || { echo "missing: ffmpeg (scripts/setup.sh installs it)" >&2; exit 2; }
 [ -d samples/pictures ] || { echo "missing: samples/pictures (scripts/make-samples.sh samples makes them)" >&2; exit 2; }
 "$build/bin/tarnix-build" --pictures samples/pictures --set ImageInterval=2 --set EffectSpeed2=2 \

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Frames per second of the render mode at 1280x720, into PNG frames and into an MP4 through
 # ffmpeg: a saver of the sample pictures at transition speed 2 and two seconds per picture (about
-# a third of the frames are mid-transition), 20 seconds of show at 25 frames per second. Each
+# one frame in six differs from the one before it), 20 seconds of show at 25 frames per second. Each
 # output is rendered RUNS times; prints frames per second of wall time and milliseconds of
 # processor time per frame (ours and ffmpeg's), with the load.
 # Usage: bench/render-fps.sh [BUILD_DIR [RUNS]]   (run scripts/make-samples.sh samples first)
+# On two processors, as CI machines have: taskset -c 0,1 bench/render-fps.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${2:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A working folder of its own: a show of this user running meanwhile does not stop the render.
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR="$work/run"
 command -v ffmpeg >/dev/null || { echo "missing: ffmpeg (scripts/setup.sh installs it)" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "missing: /usr/bin/time (Debian package time)" >&2; exit 2; }
 "$build/bin/tarnix-build" --pictures samples/pictures --set ImageInterval=2 --set EffectSpeed2=2 \
