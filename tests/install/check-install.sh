@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build tree into a throw-away place and checks the installation there: programs,
-# library folder, builder folder, man pages and read-me; that the installed builder makes a saver
+# library folder, builder folder, man pages, read-me and the maker's desktop file and icon; that the installed builder makes a saver
 # file; and that the installed runtime and a copy of that saver file placed elsewhere both find the
 # installation's library folder (a password module put there answers).
 #   check-install.sh prefix CMAKE BUILD_DIR PASSWORD_MODULE   cmake --install into a temporary prefix
@@ -29,9 +29,10 @@ case $mode in
   *) fail "unknown mode $mode" ;;
 esac
 
-for file in bin/tarnix bin/tarnix-build bin/tarnix-frames share/tarnix/readme.txt \
-            share/man/man1/tarnix.1 share/man/man1/tarnix-build.1 share/man/man5/tarnix-settings.5 \
-            share/doc/tarnix/README.md; do
+for file in bin/tarnix bin/tarnix-build bin/tarnix-maker bin/tarnix-frames share/tarnix/readme.txt \
+            share/man/man1/tarnix.1 share/man/man1/tarnix-build.1 share/man/man1/tarnix-maker.1 \
+            share/man/man5/tarnix-settings.5 share/doc/tarnix/README.md \
+            share/applications/tarnix-maker.desktop share/icons/hicolor/scalable/apps/tarnix-maker.svg; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 for folder in lib/tarnix share/tarnix/background share/tarnix/sample; do
@@ -42,12 +43,15 @@ for library in "$build"/lib/tarnix/*; do
   [ -e "$library" ] || continue
   [ -f "$prefix/lib/tarnix/$(basename "$library")" ] || fail "lib/tarnix/$(basename "$library") is not installed"
 done
-for page in man1/tarnix.1 man1/tarnix-build.1 man5/tarnix-settings.5; do
+for page in man1/tarnix.1 man1/tarnix-build.1 man1/tarnix-maker.1 man5/tarnix-settings.5; do
   warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/$page" 2>&1)
   [ -z "$warnings" ] || fail "$page: $warnings"
 done
 
 "$prefix/bin/tarnix-build" --help | grep -q '^Usage: tarnix-build' || fail "tarnix-build --help"
+# The maker's usage needs no display.
+env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/tarnix-maker" --help | grep -q '^Usage: tarnix-maker' || fail "tarnix-maker --help"
+grep -q '^Exec=tarnix-maker' "$prefix/share/applications/tarnix-maker.desktop" || fail "the maker's desktop file runs no tarnix-maker"
 "$prefix/bin/tarnix" --version | grep -q '^tarnix ' || fail "tarnix --version"
 
 mkdir -p "$tmp/photos" "$tmp/elsewhere" "$tmp/run" "$tmp/config"
