@@ -208,7 +208,7 @@ struct PicturesPage::View {
         gtk_tree_path_free(path);
       }
     filling = false;
-    gtk_label_set_text(GTK_LABEL(count), (std::to_string(pictures.size()) + " in the list").c_str());
+    ShowCount();
     ShowFields();
   }
 
@@ -301,7 +301,15 @@ struct PicturesPage::View {
           gtk_list_store_set(store, &iter, kThumbColumn, pixbuf, -1);
       }
     }
+    ShowCount();
     return !pendingThumbnails_.empty();
+  }
+
+  void ShowCount() {
+    std::string text = std::to_string(project.Pictures().size()) + " in the list";
+    if (const size_t left = thumbnails->Pending() + pendingThumbnails_.size(); left > 0)
+      text += ", " + std::to_string(left) + " thumbnails to make";
+    gtk_label_set_text(GTK_LABEL(count), text.c_str());
   }
 
   std::list<Thumbnail> TakeAll() {
