@@ -40,6 +40,7 @@ void RunRender(const RenderOptions& options) {
   DrivenClock clock;
   EventLoop loop(clock);
   HeadlessDisplay display(loop, {{0, 0, options.Width, options.Height}});
+  display.SetFrameRate(options.Fps);
   CurrentDisplayScope current(display);
   const int64_t frames = int64_t(options.Seconds) * options.Fps;
   RenderProgress progress(std::cerr, isatty(STDERR_FILENO), options.Out, frames, [] {

@@ -47,7 +47,8 @@ uint32_t SecondsToInterval(int64_t seconds) {
 TRunTarnixscreen::TRunTarnixscreen(TForm& Owner, bool PreviewMode)
     : ShowControl(CreateControl(Owner)),
       PictureTimer(Owner.Loop(), [this] { TimerTick(); }, kFirstTick, false),
-      PreviewMode(PreviewMode) {
+      PreviewMode(PreviewMode),
+      motion_(Owner.Loop(), ShowControl) {
   ShowControl.SetColor(0);
   ShowControl.SetAlign(TAlign::alClient);
   ShowControl.SetAutoSize(false);
@@ -107,6 +108,7 @@ void TRunTarnixscreen::ApplySettings() {
     }
   }
   ShowControl.BackdropBlur = s.BackdropBlur;
+  ShowControl.PanZoom = s.PanZoom;
   ShowControl.Transparent = s.TransparentMode;
   ShowControl.TransparentColor = s.TransparentModeColor;
 }
@@ -301,14 +303,18 @@ void TRunTarnixscreen::Step(bool forward) {
 
 void TRunTarnixscreen::SetPaused(bool Paused) {
   paused_ = Paused;
-  if (paused_)
+  if (paused_) {
     PictureTimer.SetEnabled(false);
-  else if (!ShowControl.Busy())
+    motion_.Pause();
+  } else if (!ShowControl.Busy()) {
     PictureTimer.SetEnabled(true);  // the picture stays a whole interval from here
+    motion_.Resume();
+  }
 }
 
 void TRunTarnixscreen::StartTransition(bool animated) {
   if (library_->Count() == 0 && !library_->Scanning()) return;
+  motion_.Stop();  // the transition starts from the frame last shown
   try {
     if (ShowControl.Busy()) ShowControl.Stop();
     if (SplashPending()) {
@@ -348,6 +354,8 @@ void TRunTarnixscreen::StartTransition(bool animated) {
 
 void TRunTarnixscreen::TransitionComplete() {
   if (!paused_) PictureTimer.SetEnabled(true);
+  motion_.Start(PictureTimer.Interval());
+  if (paused_) motion_.Pause();
 }
 
 }  // namespace tarnix

@@ -8,6 +8,7 @@
 
 #include "library/PictureLibrary.h"
 #include "library/ShuffleBag.h"
+#include "show/RestMotion.h"
 #include "show/ShownHistory.h"
 #include "toolkit/ui/Timer.h"
 #include "transitions/Tarnixscreen.h"
@@ -76,6 +77,8 @@ class TRunTarnixscreen {
   bool SplashPending();
   void TransitionComplete();
 
+  // Pan and zoom of the picture while it rests.
+  RestMotion motion_;
   std::unique_ptr<PictureLibrary> library_;
   ShuffleBag bag_;
   std::optional<KeptPass> keptPass_;

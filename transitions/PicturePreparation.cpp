@@ -104,6 +104,10 @@ bool TCustomTarnixscreen::LoadPicture(const std::string& FileName, std::string* 
     FitToControl(own.Width, own.Height);
     PictureArea = {0, 0, FPicture.Width(), FPicture.Height()};
     ComposeOnBackdrop();
+    // A picture held from before carries its caption already; it stands still.
+    FPanZoomReady = false;
+    FCaptionOverlay.Clear();
+    if (PanZoom && loaded) PreparePanZoom();
     AddCaption();
     if (!PreviousPicture) PreviousPicture = std::make_unique<tarnix::Picture>(FPicture);
     PadToPrevious();
@@ -185,13 +189,18 @@ void TCustomTarnixscreen::AddCaption() {
   Draw(captioned, Centred(w, FPicture.Width()), Centred(h, FPicture.Height()), FPicture.GetBitmap());
   DrawCaption(*this, captioned);
   FPicture.Assign(std::move(captioned));
+  if (FPanZoomReady) RecordCaptionOverlay();
 }
 
-void DrawCaption(TCustomTarnixscreen& Control, Bitmap& Canvas) {
-  if (Control.CaptionText.empty() || Control.CaptionPosition == 0) return;
-  CanvasLock lock(Canvas);
-  const Font& font = Control.CaptionFont;
-  const TextSize text = TextExtent(font, Control.CaptionText);
+namespace {
+
+struct CaptionPlace {
+  int32_t x, y;
+  TextSize text;
+};
+
+CaptionPlace PlaceCaption(const TCustomTarnixscreen& Control) {
+  const TextSize text = TextExtent(Control.CaptionFont, Control.CaptionText);
   const int32_t w = Control.Width(), h = Control.Height();
   int32_t x, y;
   if (Control.CaptionPosition == 5) {
@@ -213,7 +222,27 @@ void DrawCaption(TCustomTarnixscreen& Control, Bitmap& Canvas) {
     y = std::min(y, h - th);  // the bottom limit wins on a control too low for both
     x = std::max((w - text.cx) / 2, 0);
   }
-  TextOut(Canvas, x, y, Control.CaptionText, font);
+  return {x, y, text};
+}
+
+}  // namespace
+
+void DrawCaption(TCustomTarnixscreen& Control, Bitmap& Canvas) {
+  if (Control.CaptionText.empty() || Control.CaptionPosition == 0) return;
+  CanvasLock lock(Canvas);
+  const CaptionPlace at = PlaceCaption(Control);
+  TextOut(Canvas, at.x, at.y, Control.CaptionText, Control.CaptionFont);
+}
+
+void TCustomTarnixscreen::RecordCaptionOverlay() {
+  const CaptionPlace at = PlaceCaption(*this);
+  // The letters' edge, italic overhangs and lines stay well within half a line around the text.
+  const int32_t margin = at.text.cy / 2 + 3;
+  FCaptionOverlay.Begin(IntersectRect({at.x - margin, at.y - margin, at.x + at.text.cx + margin, at.y + at.text.cy + margin},
+                                      {0, 0, Width(), Height()}));
+  const Rect box = FCaptionOverlay.Box();
+  for (Bitmap* layer : {&FCaptionOverlay.OverBlack(), &FCaptionOverlay.OverWhite()})
+    TextOut(*layer, at.x - box.Left, at.y - box.Top, CaptionText, CaptionFont);
 }
 
 void TCustomTarnixscreen::PadToPrevious() {
@@ -225,7 +254,8 @@ void TCustomTarnixscreen::PadToPrevious() {
   const int32_t rw = RectWidth(reference), rh = RectHeight(reference);
   // A picture smaller than the previous one gets a border of Color, so that the transition,
   // which repaints only the new picture's area, also covers what is left of the previous one.
-  const bool pad = PadToClient || rw > pw || rh > ph;
+  // A moving picture is control-sized already, and its frames are drawn at that size.
+  const bool pad = !FPanZoomReady && (PadToClient || rw > pw || rh > ph);
   Bitmap padded;
   if (pad) {
     padded.SetSize(std::max(pw, rw) + 3, std::max(ph, rh) + 3, Color());

@@ -9,6 +9,7 @@
 #include "toolkit/base/Geometry.h"
 #include "toolkit/gfx/Bilinear.h"
 #include "toolkit/gfx/Bitmap.h"
+#include "toolkit/gfx/Overlay.h"
 #include "toolkit/gfx/Picture.h"
 #include "toolkit/gfx/Region.h"
 #include "toolkit/gfx/Text.h"
@@ -135,6 +136,11 @@ class TCustomTarnixscreen : public GraphicControl {
   // A picture smaller than the control is placed on a blurred, darkened copy of itself that
   // covers the control, in place of Color or BackdropPicture.
   bool BackdropBlur = false;
+  // Each picture is prepared to move while it rests: made control-sized, with a start and an end
+  // rectangle chosen at random between 100 % and 115 % zoom that lie at least 5 % of the
+  // control's diagonal apart or differ in zoom by at least 5 %. The prepared picture is the start
+  // frame, so the transition ends where the motion begins; the caption stays where it is.
+  bool PanZoom = false;
 
   // Loads the file into Picture() and, with PrepareOnLoad, prepares it; swallows every failure.
   // False when the file gave no picture (Picture() keeps what it held; Failure, when given,
@@ -144,6 +150,17 @@ class TCustomTarnixscreen : public GraphicControl {
   void ComposeOnBackdrop();
   void AddCaption();
   void PadToPrevious();
+
+  // --- Pan and zoom of the resting picture (PanZoom.cpp) -------------------------------------
+  // The last picture LoadPicture prepared moves: it is control-sized and has its rectangles.
+  bool PanZoomReady() const { return FPanZoomReady; }
+  // Where the motion starts and ends, in pixels of the control-sized picture.
+  SourceRect PanZoomFrom() const { return FPanFrom; }
+  SourceRect PanZoomTo() const { return FPanTo; }
+  // While idle with that picture on screen, draws it at fraction t of its motion (0 the start, 1
+  // the end, in a straight line at even speed) into ScreenBitmap, lays the caption over it, and
+  // shows the frame at once. Nothing when no such picture is shown.
+  void DrawPanZoomFrame(double t);
 
   // --- Geometry helpers ---------------------------------------------------------------------
   // The largest rectangle of P's proportions centred in C.
@@ -183,6 +200,10 @@ class TCustomTarnixscreen : public GraphicControl {
   RectStyleStep CurrentRectStep() const;
   // Fits Picture by the proportions pw x ph: its own size, which a reduced JPEG decode rounds.
   void FitToControl(int32_t pw, int32_t ph);
+  // Makes Picture the control-sized start frame of its motion, keeping the picture to move.
+  void PreparePanZoom();
+  // Records the caption as an overlay for the moving frames.
+  void RecordCaptionOverlay();
   Region FrameCover() const;
   bool FrameFromSnapshot() const;
   // Brings ScreenBitmap back to the snapshot outside cover, copying only what frames changed.
@@ -238,8 +259,15 @@ class TCustomTarnixscreen : public GraphicControl {
   // Where ScreenBitmap may differ from SnapshotBitmap: what the last frame drew, or all of it.
   std::vector<Rect> FScreenChanges;
   Rect FPictureRect{};
-  // Draws the blurred backdrops; its memory is kept from one use to the next.
+  // Draws the blurred backdrops and the frames of pan and zoom; its memory is kept from one use
+  // to the next.
   BilinearScaler FScaler;
+  // The moving picture without its caption, the caption recorded to be laid over each frame,
+  // and the motion's two rectangles.
+  Bitmap FPanZoomSource;
+  Overlay FCaptionOverlay;
+  SourceRect FPanFrom, FPanTo;
+  bool FPanZoomReady = false;
   // Worker objects outlive their runs (WorkerThread is none again) until their threads are
   // joined: at the next run, in Stop, or on destruction.
   std::vector<std::unique_ptr<TAnimateThread>> FWorkers;

@@ -72,6 +72,11 @@ class Display {
   // where there is none.
   virtual uint64_t RootWindow() = 0;
 
+  // Frames per second at which what the windows show is taken, when that rate is fixed (a show
+  // rendered to files is taken at its frame times, whole milliseconds of the clock from 0); 0 when
+  // every presented frame reaches the screen as it comes.
+  virtual int32_t FrameRate() const { return 0; }
+
   // The window that has the focus now (0 when unknown), and giving the focus back to one.
   virtual uint64_t ForegroundWindow() = 0;
   virtual void ActivateWindow(uint64_t id) = 0;

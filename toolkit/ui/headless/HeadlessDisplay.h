@@ -48,6 +48,10 @@ class HeadlessDisplay final : public Display {
   uint64_t ForegroundWindow() override { return foreground_; }
   void ActivateWindow(uint64_t id) override { foreground_ = id; }
 
+  int32_t FrameRate() const override { return frameRate_; }
+  // The rate a rendered show takes its frames at.
+  void SetFrameRate(int32_t fps) { frameRate_ = fps; }
+
   void AddHost(uint64_t hostId, const Rect& clientArea) { hosts_.push_back({hostId, clientArea}); }
   int32_t CursorCount() const { return cursorCount_; }
   void SetForegroundWindow(uint64_t id) { foreground_ = id; }
@@ -58,6 +62,7 @@ class HeadlessDisplay final : public Display {
     Rect Area;
   };
   EventLoop& loop_;
+  int32_t frameRate_ = 0;
   std::vector<Rect> monitors_;
   std::vector<Host> hosts_;
   int32_t cursorCount_ = 0;
