@@ -27,7 +27,9 @@ const SettingKey kKeys[] = {
     {"Set", "BackdropBlur", &S::BackdropBlur,
      "fill the area around a fitted picture with a blurred, darkened copy of the same picture instead of the "
      "background colour or picture"},
-    {"Set", "PanZoom", &S::PanZoom, "slowly move and zoom each picture while it rests"},
+    {"Set", "PanZoom", &S::PanZoom,
+     "slowly move and zoom each picture while it rests, between 100 % and 115 %; the caption stays still and the "
+     "next transition starts from the moving picture"},
     {"Set", "AllowReverseTransition", &S::AllowReverseTransition, kKept},
     {"Set", "ClearOldImage", &S::ClearOldImage, "clear the shown picture before each transition"},
     {"Set", "ImageInterval", &S::ImageInterval,

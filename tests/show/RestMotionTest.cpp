@@ -84,5 +84,23 @@ TEST_F(RestMotionShowTest, EachFrameTimeOfARestShowsTheNextFrame) {
   EXPECT_FALSE(Same(last, Surface()));
 }
 
+// A pause holds the moving picture still; going on moves it on from where it stood.
+TEST_F(RestMotionShowTest, APauseHoldsTheMotionStill) {
+  display_.SetFrameRate(30);
+  Settings("[Set]\nuseeffects=1,\nImageSequence=0\nImageInterval=2\nPanZoom=1\n");
+  SaverSetting.PictureList = {Gradient("a.png", 0), Gradient("b.png", 60)};
+  StartShow();
+  RunUntilShown(1);
+  RunFor(300);
+  form_->Runner->SetPaused(true);
+  const Bitmap held = Surface();
+  RunFor(3000);
+  EXPECT_TRUE(Same(Surface(), held));
+  EXPECT_EQ(shown_.size(), 1u);
+  form_->Runner->SetPaused(false);
+  RunFor(100);
+  EXPECT_FALSE(Same(Surface(), held));
+}
+
 }  // namespace
 }  // namespace tarnix::testing
