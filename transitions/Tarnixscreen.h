@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -195,7 +196,10 @@ class TCustomTarnixscreen : public GraphicControl {
 
  private:
   friend class TAnimateThread;
-  void DrawBuiltInFrame();
+  // shown: the region of the frame before, when ScreenBitmap still holds exactly that frame.
+  void DrawBuiltInFrame(const std::optional<Region>& shown);
+  // Writes the frame of a region style from the snapshot and the picture.
+  void SelectRegionFrame(const Region& region, const std::optional<Region>& shown);
   void DrawTableFrame();
   RectStyleStep CurrentRectStep() const;
   // Fits Picture by the proportions pw x ph: its own size, which a reduced JPEG decode rounds.
@@ -258,6 +262,9 @@ class TCustomTarnixscreen : public GraphicControl {
   bool FHasTransitionBitmaps = false;
   // Where ScreenBitmap may differ from SnapshotBitmap: what the last frame drew, or all of it.
   std::vector<Rect> FScreenChanges;
+  // When known: ScreenBitmap holds PictureBitmap inside this region and SnapshotBitmap outside it,
+  // as the last frame of a region style drawn from the snapshot left it.
+  std::optional<Region> FScreenRegion;
   Rect FPictureRect{};
   // Draws the blurred backdrops and the frames of pan and zoom; its memory is kept from one use
   // to the next.

@@ -1,6 +1,8 @@
 // Frame composition of the transition control: preparing a run, the step rule, and drawing the
 // frame for the current progress.
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "toolkit/gfx/Canvas.h"
 #include "toolkit/gfx/Region.h"
@@ -36,6 +38,7 @@ void TCustomTarnixscreen::PrepareFrames() {
   DrawPicture(FPictureBitmap, 0, 0, FPicture);
   FHasTransitionBitmaps = true;
   FScreenChanges.assign(1, FScreenBitmap.Bounds());
+  FScreenRegion.reset();
   SetProgress(Reverse() ? 100 : 0);
 }
 
@@ -58,10 +61,12 @@ void TCustomTarnixscreen::SetProgress(int32_t value) {
 }
 
 void TCustomTarnixscreen::DrawFrame() {
+  // Only a region frame that nothing else draws into keeps it known.
+  std::optional<Region> shown = std::exchange(FScreenRegion, std::nullopt);
   if (FStyle >= kFirstTableStyle && FStyle <= kLastTableStyle)
     DrawTableFrame();
   else
-    DrawBuiltInFrame();
+    DrawBuiltInFrame(shown);
 }
 
 // The step of the current style and progress: nothing unless it is a rectangle style.
@@ -113,7 +118,30 @@ bool TCustomTarnixscreen::FrameFromSnapshot() const {
          !FScreenBitmap.Clip();
 }
 
-void TCustomTarnixscreen::DrawBuiltInFrame() {
+// Where the frame before was drawn the same way, only the pixels that move to the other side of the
+// region are written: the frames of a reveal differ from one to the next in a sliver. When most of
+// the picture changes (random patterns), one pass through the region is cheaper.
+void TCustomTarnixscreen::SelectRegionFrame(const Region& region, const std::optional<Region>& shown) {
+  const Rect whole = FScreenBitmap.Bounds();
+  Region inside = Region::Combine(region, Region::FromRect(whole), CombineMode::And);
+  if (shown) {
+    const Region gained = Region::Combine(inside, *shown, CombineMode::Diff);
+    const Region lost = Region::Combine(*shown, inside, CombineMode::Diff);
+    int64_t changed = 0;
+    for (const Region* r : {&gained, &lost})
+      for (const Rect& rect : r->Rects()) changed += int64_t(RectWidth(rect)) * RectHeight(rect);
+    if (2 * changed <= int64_t(RectWidth(whole)) * RectHeight(whole)) {
+      SelectThroughRegion(FScreenBitmap, FPictureBitmap, FScreenBitmap, gained);
+      SelectThroughRegion(FScreenBitmap, FSnapshotBitmap, FScreenBitmap, lost);
+      FScreenRegion = std::move(inside);
+      return;
+    }
+  }
+  SelectThroughRegion(FScreenBitmap, FPictureBitmap, FSnapshotBitmap, inside);
+  FScreenRegion = std::move(inside);
+}
+
+void TCustomTarnixscreen::DrawBuiltInFrame(const std::optional<Region>& shown) {
   const bool fromSnapshot = FrameFromSnapshot();
   RestoreSnapshot(fromSnapshot ? Region::FromRect(FScreenBitmap.Bounds()) : FrameCover());
   const bool handlerBefore = bool(OnBeforeNewFrame);
@@ -163,7 +191,7 @@ void TCustomTarnixscreen::DrawBuiltInFrame() {
     if (style == 0 || IsRegionStyle(style)) {
       // A frame not restored takes every pixel outside the region from the snapshot.
       if (fromSnapshot)
-        SelectThroughRegion(FScreenBitmap, FPictureBitmap, FSnapshotBitmap, region);
+        SelectRegionFrame(region, shown);
       else if (!region.IsEmpty())
         SelectThroughRegion(FScreenBitmap, FPictureBitmap, FScreenBitmap, region);
     } else if (style <= kLastRectStyle) {
@@ -176,6 +204,7 @@ void TCustomTarnixscreen::DrawBuiltInFrame() {
   InvalidateFrameRect(compose.Dest);
   if (OnAfterNewFrame) {
     FScreenChanges.assign(1, whole);
+    FScreenRegion.reset();
     OnAfterNewFrame(*this, FPictureBitmap, FScreenBitmap);
   }
   // Every built-in frame reaches the screen before the next step is computed.

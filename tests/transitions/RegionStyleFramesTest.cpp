@@ -6,6 +6,7 @@
 
 #include "tests/transitions/ControlFixture.h"
 #include "tests/transitions/StyleReference.h"
+#include "toolkit/gfx/Canvas.h"
 #include "toolkit/base/Random.h"
 
 namespace tarnix::testing {
@@ -78,6 +79,31 @@ TEST_F(StyleFrames, EveryStyleMatchesTheReference) {
         ASSERT_EQ(Difference(control.ScreenBitmap(), want), "");
       }
     }
+  }
+}
+
+// A frame may be drawn over the one before it: going back, jumping, switching between region styles
+// during the run, after a table style or a frame handler drew into the screen.
+TEST_F(StyleFrames, FramesDrawnOneAfterAnotherMatchTheReferenceInAnyOrder) {
+  const Picture oldPicture = Numbered(97, 61, 11), newPicture = Numbered(97, 61, 140);
+  Start(58, oldPicture, newPicture);
+  const std::pair<int, int32_t> frames[] = {{58, 37}, {58, 13},  {58, 14},  {110, 60}, {117, 61}, {110, 62},
+                                            {127, 40}, {85, 41},  {150, 55}, {69, 56},  {69, 0},   {83, 99},
+                                            {83, 100}, {116, 30}, {116, 31}, {59, 50}};
+  for (auto [style, p] : frames) {
+    SCOPED_TRACE("style " + std::to_string(style) + " at " + std::to_string(p));
+    control.SetStyle(TShowStyle(style));
+    // Between two frames of style 117 a handler draws over the screen.
+    if (style == 117)
+      control.OnAfterNewFrame = [](TCustomTarnixscreen&, const Bitmap&, Bitmap& screen) { FillRect(screen, {0, 0, 9, 9}, kRed); };
+    else
+      control.OnAfterNewFrame = nullptr;
+    SetRandomState(uint32_t(p));
+    control.SetProgress(p);
+    if (style == 117 || style > 127) continue;
+    SetRandomState(uint32_t(p));
+    const Bitmap want = ReferenceFrame(style, oldPicture.GetBitmap(), newPicture.GetBitmap(), p, control.Step());
+    ASSERT_EQ(Difference(control.ScreenBitmap(), want), "");
   }
 }
 
