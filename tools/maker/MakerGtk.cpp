@@ -1,5 +1,6 @@
 #include "tools/maker/MakerGtk.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tarnix {
@@ -29,6 +30,8 @@ GtkWidget* Scrolled(GtkWidget* child) {
 
 namespace {
 
+std::vector<GtkWidget*> running;  // the dialogs RunDialog runs, innermost last
+
 void AddFilter(GtkFileChooser* chooser, const char* name, std::initializer_list<const char*> patterns) {
   GtkFileFilter* filter = gtk_file_filter_new();
   gtk_file_filter_set_name(filter, name);
@@ -37,6 +40,17 @@ void AddFilter(GtkFileChooser* chooser, const char* name, std::initializer_list<
 }
 
 }  // namespace
+
+int RunDialog(GtkWidget* dialog) {
+  running.push_back(dialog);
+  const int answer = gtk_dialog_run(GTK_DIALOG(dialog));
+  running.erase(std::find(running.begin(), running.end(), dialog));
+  return answer;
+}
+
+void EndDialogs() {
+  for (GtkWidget* dialog : std::vector<GtkWidget*>(running)) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+}
 
 std::vector<std::string> ChooseFiles(GtkWindow* parent, const char* title, GtkFileChooserAction action, bool many,
                                      FileFilter filter, const std::string& suggested) {
@@ -74,7 +88,7 @@ std::vector<std::string> ChooseFiles(GtkWindow* parent, const char* title, GtkFi
   }
   if (filter != FileFilter::None) AddFilter(chooser, "All files", {"*"});
   std::vector<std::string> paths;
-  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+  if (RunDialog(dialog) == GTK_RESPONSE_ACCEPT) {
     GSList* files = gtk_file_chooser_get_filenames(chooser);
     for (GSList* file = files; file; file = file->next) {
       std::string path = static_cast<char*>(file->data);

@@ -20,6 +20,11 @@ const std::set<std::string> kKnownSections = {"Set", "Caption", "Pictures", "Mus
 
 }  // namespace
 
+std::string MakerProject::ShownPath(const std::string& path) const {
+  if (!workFolder_ || !path.starts_with(workFolder_->Path() + "saver/")) return path;
+  return path.substr(workFolder_->Path().size() + 6) + " (in the opened saver)";
+}
+
 std::vector<std::string> MakerProject::Open(const std::string& saverPath) {
   auto folder = std::make_unique<PrivateFolder>();
   const std::string unpacked = folder->Path() + "saver/";

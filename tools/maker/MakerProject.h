@@ -127,6 +127,10 @@ class MakerProject {
   // project as it was.
   std::vector<std::string> Open(const std::string& saverPath);
 
+  // How the lists name a file: its path, or for a file unpacked from the opened saver its name and
+  // where it comes from.
+  std::string ShownPath(const std::string& path) const;
+
   // --- Saving. ---
   // The runtime copied into the saver; empty: the one installed beside the program.
   void SetRuntimePath(std::string path) { runtimePath_ = std::move(path); }

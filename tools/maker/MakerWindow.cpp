@@ -217,7 +217,7 @@ struct MakerWindow::View {
     gtk_dialog_add_buttons(GTK_DIALOG(ask), "_Drop the changes", GTK_RESPONSE_REJECT, "_Cancel",
                            GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(ask), GTK_RESPONSE_ACCEPT);
-    const int answer = gtk_dialog_run(GTK_DIALOG(ask));
+    const int answer = RunDialog(ask);
     gtk_widget_destroy(ask);
     if (answer == GTK_RESPONSE_REJECT) return true;
     return answer == GTK_RESPONSE_ACCEPT && Save();
@@ -261,10 +261,12 @@ void MakerWindow::SayNotes(const std::string& first, const std::vector<std::stri
 
 void MakerWindow::Run() {
   gtk_widget_show_all(view_->window);
-  // SIGTERM ends the run at once, asking nothing: only closing the window asks about changes.
+  // SIGTERM ends the run at once, asking nothing: only closing the window asks about changes. An
+  // open dialog is cancelled; a save under way finishes first, so that no half-written file stays.
   ShutdownHandler endOnSignal([](int) {
     g_idle_add(
         [](gpointer) -> gboolean {
+          EndDialogs();
           gtk_main_quit();
           return G_SOURCE_REMOVE;
         },

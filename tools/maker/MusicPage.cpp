@@ -117,7 +117,7 @@ struct MusicPage::View {
     gtk_list_store_clear(tracks);
     const std::vector<std::string>& music = project.Music();
     for (size_t i = 0; i < music.size(); ++i)
-      gtk_list_store_insert_with_values(tracks, nullptr, -1, 0, int(i + 1), 1, music[i].c_str(), -1);
+      gtk_list_store_insert_with_values(tracks, nullptr, -1, 0, int(i + 1), 1, project.ShownPath(music[i]).c_str(), -1);
   }
 
   void ShowTexts() {

@@ -168,8 +168,8 @@ struct PicturesPage::View {
         this);
   }
 
-  static std::string Name(const MakerPicture& picture) {
-    std::string name = Escaped(picture.path);
+  std::string Name(const MakerPicture& picture) const {
+    std::string name = Escaped(project.ShownPath(picture.path));
     if (picture.linked) return name + " <i>(linked folder: shown as it is at each start)</i>";
     if (picture.unreadable)
       return "<span foreground=\"#b00000\">" + name + " (cannot be shown: " + Escaped(picture.reason) +
