@@ -15,7 +15,9 @@
 #include "tools/maker/MusicPage.h"
 #include "tools/maker/OptionsPage.h"
 #include "tools/maker/PicturesPage.h"
+#include "tools/maker/PreviewPage.h"
 #include "tools/maker/ScreenSaverUse.h"
+#include "tools/maker/TransitionsPage.h"
 
 namespace tarnix {
 namespace fs = std::filesystem;
@@ -85,18 +87,25 @@ struct MakerWindow::View {
     AppendPage("Pictures", std::make_unique<PicturesPage>(owner));
     AppendPage("Music and texts", std::make_unique<MusicPage>(owner));
     AppendPage("Options", std::make_unique<OptionsPage>(owner));
+    AppendPage("Transitions", MakeTransitionsPage(project));
+    AppendPage("Preview", MakePreviewPage(project));
   }
 
-  // Alt and the page's number (from 1) shows it; the tab's label says so in its tooltip.
   void AppendPage(const char* label, std::unique_ptr<MakerPage> page) {
-    const guint number = guint(pages.size() + 1);
+    AppendPage(label, page->Widget());
+    pages.push_back(std::move(page));
+  }
+
+  // Alt and the page's number (from 1) shows it; the tab's label says so in its tooltip. A page
+  // given as a widget alone keeps its state with the widget.
+  void AppendPage(const char* label, GtkWidget* widget) {
+    const guint number = guint(gtk_notebook_get_n_pages(GTK_NOTEBOOK(notebook)) + 1);
     GtkWidget* tab = gtk_label_new(label);
     gtk_widget_set_tooltip_text(tab, ("Alt+" + std::to_string(number)).c_str());
-    gtk_notebook_append_page(GTK_NOTEBOOK(notebook), page->Widget(), tab);
+    gtk_notebook_append_page(GTK_NOTEBOOK(notebook), widget, tab);
     if (number <= 9)
       gtk_accel_group_connect(keys, GDK_KEY_0 + number, GDK_MOD1_MASK, GtkAccelFlags(0),
                               g_cclosure_new(G_CALLBACK(OnPageKey), this, nullptr));
-    pages.push_back(std::move(page));
   }
 
   GtkWidget* Toolbar() {
