@@ -54,6 +54,29 @@ TEST(Region, FromRectsOfManyRectanglesEqualsTheirJoin) {
   }
 }
 
+// A grid of copies of a shape, far apart, touching and overlapping one another (shapes made of
+// several boxes a row, of bands of many rows, and of rows cut into two), is the union of the
+// copies joined one by one.
+TEST(Region, TiledIsTheUnionOfTheCopies) {
+  const Point diamond[] = {{-9, 0}, {0, -9}, {9, 0}, {0, 9}};
+  const Point notch[] = {{-6, -6}, {6, -6}, {6, 6}, {0, 0}, {-6, 6}};
+  const Region shapes[] = {Region::Polygon(diamond), Region::Ellipse({-7, -5, 7, 5}), Region::Polygon(notch),
+                           Region::FromRects(std::vector<Rect>{{-4, -4, -1, 4}, {1, -4, 4, 4}})};
+  for (const Region& shape : shapes)
+    for (const int32_t step : {30, 12, 8, 5}) {
+      Region joined;
+      for (int32_t i = 0; i < 4; ++i)
+        for (int32_t j = 0; j < 3; ++j) {
+          Region copy = shape;
+          copy.Offset(-3 + i * step, 2 + j * step);
+          joined = Region::Combine(joined, copy, CombineMode::Or);
+        }
+      EXPECT_EQ(Region::Tiled(shape, -3, step, 4, 2, step, 3).Rects(), joined.Rects()) << "step " << step;
+    }
+  EXPECT_TRUE(Region::Tiled(Region(), 0, 5, 3, 0, 5, 3).IsEmpty());
+  EXPECT_TRUE(Region::Tiled(shapes[0], 0, 5, 0, 0, 5, 3).IsEmpty());
+}
+
 TEST(Region, CombineModes) {
   const Region a = Region::FromRect({0, 0, 3, 1}), b = Region::FromRect({2, 0, 5, 1});
   const struct {

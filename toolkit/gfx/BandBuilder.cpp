@@ -30,15 +30,6 @@ void BandBuilder::BeginRows(int32_t y0, int32_t y1) {
   open_ = true;
 }
 
-void BandBuilder::AddSpan(int32_t x0, int32_t x1) {
-  if (x0 >= x1) return;
-  if (boxes_.size() > rowStart_ && boxes_.back().x2 >= x0) {
-    if (x1 > boxes_.back().x2) boxes_.back().x2 = x1;
-    return;
-  }
-  boxes_.push_back({x0, y_, x1, yEnd_});
-}
-
 // Rows whose spans equal those of the band just above them (and that follow it directly) join
 // that band; otherwise they start a band of their own.
 void BandBuilder::CloseRow() {

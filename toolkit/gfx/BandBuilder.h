@@ -22,7 +22,14 @@ class BandBuilder {
   void BeginRow(int32_t y) { BeginRows(y, y + 1); }
   // Adds the span [x0, x1) to the current rows; spans come ordered by x0. Empty spans are
   // ignored and a span that overlaps or touches the previous one extends it.
-  void AddSpan(int32_t x0, int32_t x1);
+  void AddSpan(int32_t x0, int32_t x1) {
+    if (x0 >= x1) return;
+    if (boxes_.size() > rowStart_ && boxes_.back().x2 >= x0) {
+      if (x1 > boxes_.back().x2) boxes_.back().x2 = x1;
+      return;
+    }
+    boxes_.push_back({x0, y_, x1, yEnd_});
+  }
   Region Finish();
 
  private:

@@ -1,6 +1,8 @@
 #include "toolkit/gfx/Region.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -116,10 +118,27 @@ Region Region::FromRects(std::span<const Rect> rects) {
 
 Region RegionFromBoxes(const pixman_box32_t* boxes, int count) {
   Region result;
-  if (count > 0) {
-    auto& r = result.impl().r;
+  auto& r = result.impl().r;
+  if (count == 1) {
     pixman_region32_fini(&r);
-    Check(pixman_region32_init_rects(&r, boxes, count));
+    pixman_region32_init_with_extents(&r, const_cast<pixman_box32_t*>(boxes));
+  } else if (count > 1) {
+    // The boxes are banded already, as pixman keeps a region's own: they become its data as they
+    // are, without the sorting pass that pixman_region32_init_rects makes over them.
+    auto* data = static_cast<pixman_region32_data_t*>(
+        std::malloc(sizeof(pixman_region32_data_t) + size_t(count) * sizeof(pixman_box32_t)));
+    if (!data) throw std::bad_alloc();
+    data->size = count;
+    data->numRects = count;
+    std::memcpy(data + 1, boxes, size_t(count) * sizeof(pixman_box32_t));
+    pixman_box32_t extents{boxes[0].x1, boxes[0].y1, boxes[0].x2, boxes[count - 1].y2};
+    for (int i = 1; i < count; ++i) {
+      extents.x1 = std::min(extents.x1, boxes[i].x1);
+      extents.x2 = std::max(extents.x2, boxes[i].x2);
+    }
+    pixman_region32_fini(&r);
+    r.extents = extents;
+    r.data = data;  // pixman frees it with free()
   }
   return result;
 }

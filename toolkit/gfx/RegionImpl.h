@@ -14,7 +14,9 @@ struct Region::Impl {
   Impl& operator=(const Impl&) = delete;
 };
 
-// Builds a region from rectangles already in y-x banded order (the scan converters' output).
+// Builds a region from rectangles in pixman's own banded form (the band builder's output): bands
+// from the top, each of boxes from the left that neither overlap nor touch, and no band equal to
+// the one it touches above.
 Region RegionFromBoxes(const pixman_box32_t* boxes, int count);
 
 }  // namespace tarnix

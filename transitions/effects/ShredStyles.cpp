@@ -1,7 +1,5 @@
 // Shred styles: a grid of square cells over the picture, each growing one shape from its centre
 // (a square, a circle or a diamond) until the shapes cover the picture.
-#include <vector>
-
 #include "toolkit/base/MulDiv.h"
 #include "transitions/effects/EffectDrawing.h"
 #include "transitions/effects/EffectFamilies.h"
@@ -29,19 +27,15 @@ void RectangularShred(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture
   RevealRects(Screen, Start, Picture, squares);
 }
 
-// The union of one shape, given around (0, 0), placed at every cell's centre, built in one sweep
-// over the copies' rectangles: merging the shapes one by one into a growing region copies that
-// region, into fresh memory, for every cell. The shape is scan-converted once, since a shape
-// moved by whole pixels covers the same pixels moved.
+// The union of one shape, given around (0, 0), placed at every cell's centre. The shape is
+// scan-converted once, since a shape moved by whole pixels covers the same pixels moved, and the
+// union is built band by band from the grid: merging the shapes one by one into a growing region
+// would copy that region for every cell.
 void CombinedShred(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H,
                    const Region& shape) {
-  const std::vector<Rect> cell = shape.Rects();
-  thread_local std::vector<Rect> rects;  // kept per thread, like the sweep's own lists
-  rects.clear();
-  ForEachCell(W, H, CellHalf(W, H), [&](int32_t cx, int32_t cy) {
-    for (const Rect& r : cell) rects.push_back(OffsetRect(r, cx, cy));
-  });
-  RevealRegion(Screen, Start, Picture, Region::FromRects(rects));
+  const int32_t s = CellHalf(W, H), side = 2 * s;
+  const int32_t columns = (W + side - 1) / side, rows = (H + side - 1) / side;  // cells whose corner is inside
+  RevealRegion(Screen, Start, Picture, Region::Tiled(shape, s, side, columns, s, side, rows));
 }
 
 void CircularShred(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t,
