@@ -1,9 +1,10 @@
-// Picture decoding: JPEG (full size and at a reduced scale), GIF, and PNG through the loader
-// registry. Other formats are left to their own libraries' fuzzing.
+// Picture decoding: JPEG (full size and at a reduced scale, and the tags a caption takes from it),
+// GIF, and PNG through the loader registry. Other formats are left to their own libraries' fuzzing.
 #include <cstring>
 
 #include "fuzz/FuzzScratch.h"
 #include "toolkit/gfx/Codecs.h"
+#include "toolkit/gfx/PhotoTags.h"
 #include "toolkit/gfx/Picture.h"
 
 using namespace tarnix;
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       LoadJpegToBitmap(bitmap, path, 64, 48, &full);
     } catch (const TGraphicError&) {
     }
+    ReadPhotoTags(path);
   }
   return 0;
 }

@@ -55,6 +55,8 @@ void MakePictures(const fs::path& dir) {
   testing::WriteJpeg((dir / "plain.jpg").string(), Stripes(40, 24));
   testing::WriteJpeg((dir / "progressive.jpg").string(), Stripes(33, 17), true);
   testing::WriteJpeg((dir / "turned.jpg").string(), Stripes(24, 40), false, 6);  // an EXIF orientation
+  testing::WriteJpegWithTags((dir / "tagged.jpg").string(), Stripes(16, 16),
+                             {"2024:07:14 10:30:00", "Harbour", "Quai \xC3\xA0 l'aube"});
   testing::GifSpec gif;
   gif.screenW = 8, gif.screenH = 6, gif.left = 1, gif.top = 1, gif.width = 4, gif.height = 3;
   gif.indices = {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2};

@@ -72,8 +72,8 @@ const SettingKey kKeys[] = {
     {"Set", "ShowCursor", &S::ShowCursor, "show the mouse cursor and ignore mouse events"},
     {"Set", "OnlyEscKeyExit", &S::OnlyEscKeyExit, "end the show only on the Esc key"},
     {"Set", "KeyControl", &S::KeyControl,
-     "Right and Left show the next and the previous picture, Space pauses and resumes; Esc still ends the "
-     "show"},
+     "Right and Left show the next and the previous picture at once, Space pauses and resumes; Esc always ends "
+     "the show, and other keys follow the exit settings"},
     {"Set", "FlashSize", &S::FlashSize, kFlash},
     {"Set", "FlashQuality", &S::FlashQuality, kFlash},
     {"Set", "FlashColor", &S::FlashColor, kFlash},
