@@ -42,16 +42,23 @@ void ExpectQuadrants(const Bitmap& b, int tolerance) {
 
 TEST(Codecs, PngRoundTripIsExact) {
   const std::string path = FixturePath("a.png");
-  const Bitmap b = Numbered(7, 5);
-  SavePng(b, path);
-  Picture p;
-  p.LoadFromFile(path);
-  ASSERT_EQ(p.Width(), 7);
-  ASSERT_EQ(p.Height(), 5);
-  EXPECT_FALSE(p.HasAlpha());
-  for (int32_t y = 0; y < 5; ++y)
-    for (int32_t x = 0; x < 7; ++x) ASSERT_EQ(PixelAt(p.GetBitmap(), x, y), PixelAt(b, x, y));
-  EXPECT_THROW(SavePng(b, "/nonexistent-folder/x.png"), TGraphicError);
+  // One pixel; padded rows; and rows of bytes that change every way from pixel to pixel and row
+  // to row, so that the differences wrap around.
+  Bitmap noisy(641, 40);
+  uint32_t state = 1;
+  for (int32_t y = 0; y < noisy.Height(); ++y)
+    for (int32_t x = 0; x < 3 * noisy.Width(); ++x) noisy.Row(y)[x] = uint8_t((state = state * 1103515245 + 12345) >> 16);
+  for (const Bitmap& b : {Numbered(1, 1), Numbered(7, 5), noisy}) {
+    SavePng(b, path);
+    Picture p;
+    p.LoadFromFile(path);
+    ASSERT_EQ(p.Width(), b.Width());
+    ASSERT_EQ(p.Height(), b.Height());
+    EXPECT_FALSE(p.HasAlpha());
+    for (int32_t y = 0; y < b.Height(); ++y)
+      for (int32_t x = 0; x < b.Width(); ++x) ASSERT_EQ(PixelAt(p.GetBitmap(), x, y), PixelAt(b, x, y)) << x << "," << y;
+  }
+  EXPECT_THROW(SavePng(Numbered(7, 5), "/nonexistent-folder/x.png"), TGraphicError);
 }
 
 TEST(Codecs, JpegDecodesBaselineAndProgressive) {

@@ -1,9 +1,10 @@
 #include <fcntl.h>
-#include <png.h>
+#include <libdeflate.h>
 #include <unistd.h>
-#include <zlib.h>
 
-#include <csetjmp>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "toolkit/base/FileBytes.h"
 #include "toolkit/gfx/Codecs.h"
@@ -11,45 +12,80 @@
 namespace tarnix {
 
 namespace {
-void Append(png_structp png, png_bytep data, size_t size) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
-}
-void NoFlush(png_structp) {}
+struct CompressorFree {
+  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
 
-// libpng reports errors by a long jump; this runs every libpng call under one jump target and
-// holds no object with a destructor between the target and the calls.
-bool EncodeRows(const Bitmap& bitmap, std::string& out) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
+void PutBigEndian(std::string& out, uint32_t v) {
+  const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  out.append(bytes, 4);
+}
+
+// A chunk: its length, type and data, and the checksum of type and data.
+void PutChunk(std::string& out, const char type[4], const uint8_t* data, size_t size) {
+  PutBigEndian(out, uint32_t(size));
+  const size_t typeAt = out.size();
+  out.append(type, 4);
+  out.append(reinterpret_cast<const char*>(data), size);
+  PutBigEndian(out, libdeflate_crc32(0, out.data() + typeAt, size + 4));
+}
+
+// Each row as its difference from the row above (the filter "Up", which suits rendered frames and
+// photographs alike), red first, behind its filter byte.
+void FilterRows(const Bitmap& bitmap, std::vector<uint8_t>& rows) {
+  const size_t width = size_t(bitmap.Width()), rowBytes = 1 + 3 * width;
+  rows.resize(rowBytes * size_t(bitmap.Height()));
+  for (int32_t y = 0; y < bitmap.Height(); ++y) {
+    uint8_t* out = rows.data() + size_t(y) * rowBytes;
+    const uint8_t* in = bitmap.Row(y);
+    out[0] = 2;
+    ++out;
+    if (y == 0) {
+      for (size_t x = 0; x < width; ++x, in += 3, out += 3) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+      }
+      continue;
+    }
+    const uint8_t* above = bitmap.Row(y - 1);
+    for (size_t x = 0; x < width; ++x, in += 3, above += 3, out += 3) {
+      out[0] = uint8_t(in[2] - above[2]);
+      out[1] = uint8_t(in[1] - above[1]);
+      out[2] = uint8_t(in[0] - above[0]);
+    }
   }
-  png_set_write_fn(png, &out, Append, NoFlush);
-  png_set_IHDR(png, info, png_uint_32(bitmap.Width()), png_uint_32(bitmap.Height()), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // Run-length coding of each row's difference from the row above: on rendered frames and photos
-  // about eight times faster than the default (every filter tried, deflate level 6), with files
-  // no larger.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_set_compression_strategy(png, Z_RLE);
-  png_set_compression_level(png, 1);
-  png_write_info(png, info);
-  png_set_bgr(png);  // the rows are stored blue first
-  for (int32_t y = 0; y < bitmap.Height(); ++y) png_write_row(png, bitmap.Row(y));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
 }
 }  // namespace
 
 std::string EncodePng(const Bitmap& bitmap) {
   if (bitmap.Empty()) throw TGraphicError("cannot encode an empty picture");
-  std::string out;
-  // Rendered frames compress to about a sixth of their pixels.
-  out.reserve(size_t(bitmap.Width()) * size_t(bitmap.Height()) / 2);
-  if (!EncodeRows(bitmap, out)) throw TGraphicError("cannot encode a picture as PNG");
+  // Each thread keeps its compressor and its row memory from one picture to the next: frames are
+  // encoded one after another, and fresh pages cost more than the filtering.
+  thread_local std::unique_ptr<libdeflate_compressor, CompressorFree> compressor;
+  thread_local std::vector<uint8_t> rows, packed;
+  // The fastest level: on rendered frames about as small as the slower ones of other encoders,
+  // at a fraction of their time.
+  if (!compressor) compressor.reset(libdeflate_alloc_compressor(1));
+  if (!compressor) throw TGraphicError("cannot encode a picture as PNG: out of memory");
+  FilterRows(bitmap, rows);
+  packed.resize(libdeflate_zlib_compress_bound(compressor.get(), rows.size()));
+  const size_t packedBytes =
+      libdeflate_zlib_compress(compressor.get(), rows.data(), rows.size(), packed.data(), packed.size());
+  if (packedBytes == 0) throw TGraphicError("cannot encode a picture as PNG");
+
+  std::string out = "\x89PNG\r\n\x1a\n";
+  out.reserve(out.size() + packedBytes + 64);
+  std::string header;
+  PutBigEndian(header, uint32_t(bitmap.Width()));
+  PutBigEndian(header, uint32_t(bitmap.Height()));
+  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits a sample, RGB, deflate, filters per row, no interlace
+  PutChunk(out, "IHDR", reinterpret_cast<const uint8_t*>(header.data()), header.size());
+  // A chunk holds less than 2 GiB.
+  constexpr size_t kChunk = size_t(1) << 30;
+  for (size_t at = 0; at < packedBytes; at += kChunk)
+    PutChunk(out, "IDAT", packed.data() + at, std::min(kChunk, packedBytes - at));
+  PutChunk(out, "IEND", nullptr, 0);
   return out;
 }
 
