@@ -16,6 +16,10 @@ namespace tarnix {
 namespace {
 // Unchanged frames may wait this many deep: enough to cover a picture's loading at the reader's pace.
 constexpr size_t kQueueDepth = 64;
+// New frames may wait in this many more buffers, within 128 MiB, for shows in which every frame
+// moves.
+constexpr size_t kExtraFrames = 16;
+constexpr size_t kExtraBytes = size_t(128) << 20;
 }  // namespace
 
 FramePipe::FramePipe(int fd, int32_t width, int32_t height)
@@ -25,14 +29,14 @@ FramePipe::FramePipe(int fd, int32_t width, int32_t height)
   if (pipeSize <= 0) throw std::runtime_error("cannot hand frames to ffmpeg: not a pipe");
   pipeBytes_ = uint64_t(pipeSize);
   // Enough buffers that the oldest has always left the pipe by the time the others are in it, and
-  // one more for the frame being copied.
-  const size_t count = (pipeBytes_ + frameBytes_ - 1) / frameBytes_ + 2;
+  // one more for the frame being copied, and those that may wait.
   const size_t page = size_t(sysconf(_SC_PAGESIZE));
   const size_t stride = (frameBytes_ + page - 1) / page * page;
+  const size_t count = (pipeBytes_ + frameBytes_ - 1) / frameBytes_ + 2 + std::min(kExtraFrames, kExtraBytes / stride);
   mappedBytes_ = stride * count;
   // Mapped, not allocated: pages the pipe still holds when the ring is unmapped stay as they were,
   // where memory handed back to the allocator could be reused and overwritten under the reader.
-  void* memory = mmap(nullptr, mappedBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  void* memory = mmap(nullptr, mappedBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) throw std::runtime_error("cannot hand frames to ffmpeg: out of memory");
   buffers_.resize(count);
   for (size_t i = 0; i < count; ++i) buffers_[i].Pixels = static_cast<uint8_t*>(memory) + i * stride;

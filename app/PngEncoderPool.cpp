@@ -9,14 +9,24 @@
 
 namespace tarnix {
 
+namespace {
+// Repeated frames may wait this many deep; each holds only a file name.
+constexpr size_t kQueueDepth = 64;
+// Frames wait in bitmaps of the pool: two a worker, and up to this many more within 128 MiB, so
+// that the workers go on while the caller is held up (loading the next picture).
+constexpr size_t kExtraFrames = 16;
+constexpr size_t kExtraBytes = size_t(128) << 20;
+}  // namespace
+
 PngEncoderPool::PngEncoderPool(unsigned workers) {
   workers = std::max(workers, 1u);
-  // Each worker has a frame in hand and one more waits for it.
-  for (unsigned i = 0; i < 2 * workers; ++i) {
-    frames_.push_back(std::make_unique<Bitmap>());
-    spare_.push_back(frames_.back().get());
-  }
   for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+bool PngEncoderPool::MayAddBitmap(const Bitmap& frame) const {
+  const size_t bytes = frame.Stride() * size_t(frame.Height());
+  const size_t least = 2 * workers_.size();
+  return frames_.size() < least + std::min(kExtraFrames, kExtraBytes / bytes);
 }
 
 PngEncoderPool::~PngEncoderPool() {
@@ -32,15 +42,16 @@ void PngEncoderPool::RaiseFailure() {
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
-namespace {
-// Repeated frames may wait this many deep; each holds only a file name.
-constexpr size_t kQueueDepth = 64;
-}  // namespace
-
 void PngEncoderPool::Save(const Bitmap& frame, std::string path) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return (!spare_.empty() && queue_.size() < kQueueDepth) || failure_; });
+  changed_.wait(lock, [&] {
+    return failure_ || (queue_.size() < kQueueDepth && (!spare_.empty() || MayAddBitmap(frame)));
+  });
   RaiseFailure();
+  if (spare_.empty()) {
+    frames_.push_back(std::make_unique<Bitmap>());
+    spare_.push_back(frames_.back().get());
+  }
   Bitmap* copy = spare_.back();
   spare_.pop_back();
   lock.unlock();

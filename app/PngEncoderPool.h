@@ -16,8 +16,8 @@ namespace tarnix {
 // Writes PNG files on worker threads while the caller goes on composing: each frame is copied
 // into a bitmap of the pool (their memory is kept from frame to frame) and encoded by the next
 // free worker. A frame saved again is not encoded again: its file gets the bytes made for the
-// first. At most a few frames wait, so a slow disk holds the caller back instead of filling the
-// memory. The files are those SavePng writes, byte for byte.
+// first. At most a few frames wait (up to 128 MiB of them), so a slow disk holds the caller back
+// instead of filling the memory. The files are those SavePng writes, byte for byte.
 class PngEncoderPool {
  public:
   explicit PngEncoderPool(unsigned workers);
@@ -43,6 +43,7 @@ class PngEncoderPool {
     std::string Path;
   };
   void Queue(Job job, std::unique_lock<std::mutex>& lock);
+  bool MayAddBitmap(const Bitmap& frame) const;  // with mutex_ held
   void Work();
   void RaiseFailure();  // with mutex_ held
 

@@ -54,7 +54,7 @@ void WriteSequence(FrameSink& sink, const std::vector<int>& shown, int32_t w, in
 
 TEST_F(FrameSinkTest, FramesEncodedInParallelAreTheFilesOfTheSerialEncoder) {
   // More frames than the pool holds, so that its bitmaps are reused.
-  const std::vector<int> shown = Sequence(24);
+  const std::vector<int> shown = Sequence(80);
   for (int32_t w : {33, 64}) {
     const fs::path folder = root / std::to_string(w);
     WriteSequence(*OpenPngFolder(folder.string()), shown, w, 20);
@@ -84,9 +84,10 @@ TEST_F(FrameSinkTest, VideoWriterGetsEveryFrameInOrder) {
   fs::permissions(standIn, fs::perms::owner_all);
   const std::string path = std::getenv("PATH");
   setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
-  // Rows of 641 pixels are padded in the bitmap; a pipe holds about four frames.
+  // Rows of 641 pixels are padded in the bitmap; a pipe holds about four frames, and the frames
+  // outnumber the buffers.
   constexpr int32_t kWidth = 641, kHeight = 480;
-  const std::vector<int> shown = Sequence(30);
+  const std::vector<int> shown = Sequence(40);
   const std::string video = (root / "show.mp4").string();
   WriteSequence(*OpenVideo(video, "mp4", kWidth, kHeight, 25, 2, {}), shown, kWidth, kHeight);
   setenv("PATH", path.c_str(), 1);
