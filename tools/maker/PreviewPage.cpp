@@ -46,7 +46,9 @@ uint64_t WindowId(GtkWidget* area) {
 void ShowStatus(PreviewView& view) {
   const SessionStatus& status = view.session.Current();
   const bool failed = status.phase == SessionStatus::Failed;
-  gchar* markup = g_markup_printf_escaped(failed ? "<span foreground=\"#b00000\">%s</span>" : "%s", status.text.c_str());
+  std::string text = status.text;
+  if (!text.empty()) text[0] = char(g_ascii_toupper(text[0]));
+  gchar* markup = g_markup_printf_escaped(failed ? "<span foreground=\"#b00000\">%s</span>" : "%s", text.c_str());
   gtk_label_set_markup(GTK_LABEL(view.status), markup);
   g_free(markup);
   const bool working = status.phase == SessionStatus::Writing ||

@@ -71,15 +71,18 @@ void PreviewSession::Ended(const ChildEnd& end) {
     Fail(std::string(What(request_.kind)) + " (" + end.Describe() + ")");
     return;
   }
-  std::string text = request_.kind == ShowKind::Render ? "Wrote " + request_.render.output + "." : "The runtime ended.";
-  // The render's summary says what was written; it goes without the program's name.
-  if (request_.kind == ShowKind::Render && !end.lastLines.empty()) {
-    text = end.lastLines.back();
-    if (text.rfind("tarnix: ", 0) == 0) text.erase(0, 8);
-    if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
-    text += ".";
+  // A preview or a show runs until it is stopped: ending by itself (another copy of the runtime
+  // runs, the window went away) is a failure, whatever its exit status.
+  if (request_.kind != ShowKind::Render) {
+    Fail(std::string(What(request_.kind)) +
+         (end.lastLines.empty() ? " (the runtime ended by itself)" : ": " + end.lastLines.back()));
+    return;
   }
-  status_ = {SessionStatus::Ended, request_.kind, 1, std::move(text)};
+  // The render's summary says what was written; it goes without the program's name.
+  std::string text = end.lastLines.empty() ? "Wrote " + request_.render.output : end.lastLines.back();
+  if (text.rfind("tarnix: ", 0) == 0) text.erase(0, 8);
+  if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+  status_ = {SessionStatus::Ended, request_.kind, 1, text + "."};
 }
 
 SessionStatus PreviewSession::Tick() {

@@ -24,6 +24,7 @@ class PreviewSessions : public MakerFixture {
                       "case \"$1\" in\n"
                       "  /p) echo \"tarnix: cannot draw into window $2\" >&2; exit 1;;\n"
                       "  --render) echo \"tarnix: rendered 5 of 5 frames into $2 in 0:01\" >&2; exit 0;;\n"
+                      "  -window-id) [ \"$2\" = 7 ] && { echo 'tarnix: another copy is running' >&2; exit 0; }; exec sleep 60;;\n"
                       "  *) exec sleep 60;;\n"
                       "esac\n"
                       "#" + std::string(180000, 'R') + "\n");
@@ -62,6 +63,16 @@ TEST_F(PreviewSessions, RunTheUnsavedProjectAndSayWhyTheRuntimeFailed) {
   EXPECT_NE(Contents(saver).settings.find("ScrName=First"), std::string::npos);
   EXPECT_EQ(std::filesystem::status(std::filesystem::path(saver).parent_path()).permissions(),
             std::filesystem::perms::owner_all);
+}
+
+TEST_F(PreviewSessions, AShowThatEndsByItselfFailedWhateverItsExitStatus) {
+  PreviewSession session(project);
+  ::testing::internal::CaptureStderr();
+  session.Start({ShowKind::WindowShow, 7, {}});
+  const SessionStatus status = session.WaitForEnd();
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status.phase, SessionStatus::Failed);
+  EXPECT_EQ(status.text, "the show stopped: tarnix: another copy is running");
 }
 
 TEST_F(PreviewSessions, WriteTheSaverAgainOnlyWhenTheProjectChanged) {
