@@ -9,6 +9,7 @@
 
 #include "toolkit/base/MulDiv.h"
 #include "toolkit/base/Random.h"
+#include "toolkit/gfx/BandBuilder.h"
 
 namespace tarnix {
 namespace {
@@ -152,14 +153,38 @@ Region TriangleRegion(Point P1, Point P2, Point P3) {
   return Region::Polygon(points, PolyFillMode::Winding);
 }
 
-// Every triangle is the first one moved by whole pixels, which moves its pixels unchanged.
+// Every triangle is the first one moved by whole pixels, which moves its pixels unchanged. The
+// triangles of a grid row share their rows, so the region is put together row by row from the
+// first triangle's spans: its cost follows the rows, not the thousands of rectangles a union of
+// the hundred triangles would sort.
 Region TriangleGridRegion(int32_t W, int32_t H, int32_t leg) {
   const std::vector<Rect> shape = TriangleRegion({0, 0}, {leg, 0}, {0, MulDiv(leg, H, W)}).Rects();
-  RectList rects;
-  for (int64_t i = 0; i < 10; ++i)
-    for (int64_t j = 0; j < 10; ++j)
-      for (const Rect& r : shape) rects.Add(OffsetRect(r, int32_t(W * j / 10), int32_t(H * i / 10)));
-  return rects.Finish();
+  if (shape.empty()) return {};
+  // The span of each of the shape's rows (a triangle has one per row), from its top row.
+  const int32_t top = shape.front().Top, rows = shape.back().Bottom - top;
+  std::vector<std::pair<int32_t, int32_t>> spans(size_t(rows), {0, 0});
+  for (const Rect& r : shape)
+    for (int32_t y = r.Top; y < r.Bottom; ++y) spans[size_t(y - top)] = {r.Left, r.Right};
+  std::array<int32_t, 10> xs, ys;
+  for (int64_t k = 0; k < 10; ++k) {
+    xs[size_t(k)] = int32_t(W * k / 10);
+    ys[size_t(k)] = int32_t(H * k / 10);
+  }
+  BandBuilder bands;
+  std::vector<std::pair<int32_t, int32_t>> row;
+  for (int32_t y = ys[0] + top; y < ys[9] + top + rows; ++y) {
+    row.clear();
+    for (const int32_t cellTop : ys) {
+      if (y - top < cellTop || y - top >= cellTop + rows) continue;
+      const auto [left, right] = spans[size_t(y - top - cellTop)];
+      for (const int32_t x : xs) row.push_back({x + left, x + right});
+    }
+    if (row.empty()) continue;
+    std::sort(row.begin(), row.end());
+    bands.BeginRow(y);
+    for (const auto& [x0, x1] : row) bands.AddSpan(x0, x1);
+  }
+  return bands.Finish();
 }
 
 }  // namespace tarnix

@@ -127,10 +127,7 @@ void TCustomTarnixscreen::SelectRegionFrame(const Region& region, const std::opt
   if (shown) {
     const Region gained = Region::Combine(inside, *shown, CombineMode::Diff);
     const Region lost = Region::Combine(*shown, inside, CombineMode::Diff);
-    int64_t changed = 0;
-    for (const Region* r : {&gained, &lost})
-      for (const Rect& rect : r->Rects()) changed += int64_t(RectWidth(rect)) * RectHeight(rect);
-    if (2 * changed <= int64_t(RectWidth(whole)) * RectHeight(whole)) {
+    if (2 * (gained.Area() + lost.Area()) <= int64_t(RectWidth(whole)) * RectHeight(whole)) {
       SelectThroughRegion(FScreenBitmap, FPictureBitmap, FScreenBitmap, gained);
       SelectThroughRegion(FScreenBitmap, FSnapshotBitmap, FScreenBitmap, lost);
       FScreenRegion = std::move(inside);

@@ -28,7 +28,9 @@ TEST(Region, FromRectsIsTheUnionAndSkipsEmptyOnes) {
   const Region r = Region::FromRects(rects);
   EXPECT_EQ(Mask(r, {0, 0, 5, 6}), "##...\n####.\n.###.\n.....\n#....\n.....\n");
   EXPECT_EQ(r.Bounds(), (Rect{0, 0, 4, 5}));
+  EXPECT_EQ(r.Area(), 10);  // overlaps count once
   EXPECT_TRUE(Region::FromRects({}).IsEmpty());
+  EXPECT_EQ(Region().Area(), 0);
   // Banded output: sorted by top, then left, without overlaps.
   const std::vector<Rect> banded = r.Rects();
   for (size_t i = 1; i < banded.size(); ++i) {

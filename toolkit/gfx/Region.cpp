@@ -178,6 +178,14 @@ bool Region::Contains(int32_t x, int32_t y) const {
   return pixman_region32_contains_point(&impl_->r, x, y, nullptr);
 }
 
+int64_t Region::Area() const {
+  int n = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(&impl_->r, &n);
+  int64_t area = 0;
+  for (int i = 0; i < n; ++i) area += int64_t(boxes[i].x2 - boxes[i].x1) * (boxes[i].y2 - boxes[i].y1);
+  return area;
+}
+
 std::vector<Rect> Region::Rects() const {
   int n = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(&impl_->r, &n);

@@ -38,6 +38,7 @@ class Region {
   void Offset(int32_t dx, int32_t dy);
   bool IsEmpty() const;
   Rect Bounds() const;  // (0, 0, 0, 0) when empty
+  int64_t Area() const;  // the number of pixels
   bool Contains(int32_t x, int32_t y) const;
   std::vector<Rect> Rects() const;  // banded: sorted by top, then by left
 
