@@ -47,25 +47,26 @@ __attribute__((target("avx512f,avx512bw"))) void BlendRow64(uint8_t* d, const ui
   }
 }
 
-// The same in 16-bit lanes of 256 bits, thirty-two bytes a step; the row's last bytes go one by one.
-__attribute__((target("avx2"))) inline __m256i DivideLanesBy100(__m256i x) {
-  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(int16_t(kDivide100Multiplier))),
-                           kDivide100Shift - 16);
-}
-
+// Thirty-two bytes a step, each weighed by one multiplication (WeightMultiplier) in a 16-bit lane:
+// the even bytes low in their lanes, whose results are the high halves of the products, the odd
+// bytes high in theirs, whose results (times 256) are the high bytes of the high halves. The two
+// weighed bytes of a lane add up to at most 255 and never carry into the other byte. The row's
+// last bytes go one by one.
 __attribute__((target("avx2"))) void BlendRow32(uint8_t* d, const uint8_t* b, const uint8_t* s, size_t n,
                                                 uint16_t keep, uint16_t take) {
-  const __m256i vkeep = _mm256_set1_epi16(int16_t(keep)), vtake = _mm256_set1_epi16(int16_t(take));
-  const __m256i low = _mm256_set1_epi16(0xFF);
+  const __m256i mkeep = _mm256_set1_epi16(int16_t(WeightMultiplier(keep)));
+  const __m256i mtake = _mm256_set1_epi16(int16_t(WeightMultiplier(take)));
+  const __m256i low = _mm256_set1_epi16(0x00FF), high = _mm256_set1_epi16(int16_t(0xFF00));
   size_t i = 0;
   for (; n - i >= 32; i += 32) {
     const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
     const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    const __m256i even = _mm256_add_epi16(DivideLanesBy100(_mm256_mullo_epi16(_mm256_and_si256(vb, low), vkeep)),
-                                          DivideLanesBy100(_mm256_mullo_epi16(_mm256_and_si256(vs, low), vtake)));
-    const __m256i odd = _mm256_add_epi16(DivideLanesBy100(_mm256_mullo_epi16(_mm256_srli_epi16(vb, 8), vkeep)),
-                                         DivideLanesBy100(_mm256_mullo_epi16(_mm256_srli_epi16(vs, 8), vtake)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)));
+    const __m256i even = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_and_si256(vb, low), mkeep),
+                                          _mm256_mulhi_epu16(_mm256_and_si256(vs, low), mtake));
+    const __m256i odd =
+        _mm256_add_epi16(_mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(vb, high), mkeep), high),
+                         _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(vs, high), mtake), high));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(even, odd));
   }
   BlendRow(d + i, b + i, s + i, n - i, keep, take);
 }
@@ -75,6 +76,13 @@ __attribute__((target("avx2"))) void BlendRow32(uint8_t* d, const uint8_t* b, co
 void BlendBitmaps(Bitmap& frame, const Bitmap& base, const Bitmap& picture, int32_t p) {
   const uint16_t keep = uint16_t(100 - p), take = uint16_t(p);
   const size_t bytes = size_t(frame.Width()) * 3;
+  // The ends are copies (and a weight of 100 has no multiplier).
+  if (keep == 0 || take == 0) {
+    const Bitmap& from = keep == 0 ? picture : base;
+    if (&from != &frame)
+      for (int32_t y = 0; y < frame.Height(); ++y) std::memcpy(frame.Row(y), from.Row(y), bytes);
+    return;
+  }
   const SimdLevel level = CurrentSimdLevel();
   const auto row = level == SimdLevel::Avx512 ? BlendRow64 : level == SimdLevel::Avx2 ? BlendRow32 : BlendRow;
   for (int32_t y = 0; y < frame.Height(); ++y) row(frame.Row(y), base.Row(y), picture.Row(y), bytes, keep, take);

@@ -14,6 +14,12 @@ namespace tarnix {
 constexpr uint32_t kDivide100Multiplier = 5243, kDivide100Shift = 19;
 constexpr uint16_t DivideBy100(uint16_t x) { return uint16_t((uint32_t(x) * kDivide100Multiplier) >> kDivide100Shift); }
 
+// (x k) div 100 for every byte x and weight k below 100, as one multiplication of which the high
+// 16 bits are kept: the multiplier exceeds k 2^16 / 100 by less than 1, which adds less than 0.004
+// to x k / 100, whose fraction is at most 0.99, so the product never reaches the next integer.
+constexpr uint16_t WeightMultiplier(uint16_t k) { return uint16_t((uint32_t(k) * 65536 + 99) / 100); }
+constexpr uint8_t Weigh(uint8_t x, uint16_t multiplier) { return uint8_t((uint32_t(x) * multiplier) >> 16); }
+
 // A cross-fade: every byte becomes (base (100 - p)) div 100 + (p picture) div 100, p in 0..100.
 // base may be frame itself.
 void BlendBitmaps(Bitmap& frame, const Bitmap& base, const Bitmap& picture, int32_t p);
