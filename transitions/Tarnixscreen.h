@@ -200,7 +200,7 @@ class TCustomTarnixscreen : public GraphicControl {
   void DrawBuiltInFrame(const std::optional<Region>& shown);
   // Writes the frame of a region style from the snapshot and the picture.
   void SelectRegionFrame(const Region& region, const std::optional<Region>& shown);
-  void DrawTableFrame();
+  void DrawTableFrame(const std::optional<Region>& shown);
   RectStyleStep CurrentRectStep() const;
   // Fits Picture by the proportions pw x ph: its own size, which a reduced JPEG decode rounds.
   void FitToControl(int32_t pw, int32_t ph);

@@ -64,7 +64,7 @@ void TCustomTarnixscreen::DrawFrame() {
   // Only a region frame that nothing else draws into keeps it known.
   std::optional<Region> shown = std::exchange(FScreenRegion, std::nullopt);
   if (FStyle >= kFirstTableStyle && FStyle <= kLastTableStyle)
-    DrawTableFrame();
+    DrawTableFrame(shown);
   else
     DrawBuiltInFrame(shown);
 }
@@ -208,16 +208,17 @@ void TCustomTarnixscreen::DrawBuiltInFrame(const std::optional<Region>& shown) {
   if (!FPainting && Parent()) Parent()->Update();
 }
 
-void TCustomTarnixscreen::DrawTableFrame() {
+void TCustomTarnixscreen::DrawTableFrame(const std::optional<Region>& shown) {
   CanvasLock pictureLock(FPictureBitmap);
   CanvasLock screenLock(FScreenBitmap);
   CanvasLock snapshotLock(FSnapshotBitmap);
   const uint8_t progress = Progress();
   // A routine that draws the whole frame from a starting image of its own reads the snapshot
-  // itself, unless a handler draws into the restored frame first: restoring would be wasted.
-  const TEffectFrameProc fromStart =
-      progress != 0 && progress != 100 && !OnBeforeNewFrame && !FScreenBitmap.Clip() ? EffectFrameFromStart(FStyle)
-                                                                                       : nullptr;
+  // itself, unless a handler draws into the restored frame first: restoring would be wasted. A
+  // reveal through a region is drawn as the region styles' frames are, over the frame before.
+  const bool fromSnapshot = progress != 0 && progress != 100 && !OnBeforeNewFrame && !FScreenBitmap.Clip();
+  const TEffectRegionProc frameRegion = fromSnapshot ? EffectFrameRegion(FStyle) : nullptr;
+  const TEffectFrameProc fromStart = fromSnapshot ? EffectFrameFromStart(FStyle) : nullptr;
   if (fromStart)
     FScreenChanges.assign(1, FScreenBitmap.Bounds());  // until the frame is drawn completely
   else
@@ -230,13 +231,18 @@ void TCustomTarnixscreen::DrawTableFrame() {
     Draw(FScreenBitmap, 0, 0, FPictureBitmap);
   } else if (progress != 0) {
     const FrameVariables v = ComputeFrameVariables(w, h, progress, Step());
-    if (fromStart)
+    if (frameRegion)
+      SelectRegionFrame(frameRegion(FPictureBitmap, w, h, v.sw, v.sh, progress), shown);
+    else if (fromStart)
       fromStart(FScreenBitmap, FSnapshotBitmap, FPictureBitmap, w, h, v.sw, v.sh, progress);
     else if (TEffectProc routine = EffectTable[FStyle].Routine)
       routine(FScreenBitmap, FPictureBitmap, w, h, v.sw, v.sh, progress);
   }
   InvalidateFrameRect({0, 0, w, h});
-  if (OnAfterNewFrame) OnAfterNewFrame(*this, FPictureBitmap, FScreenBitmap);
+  if (OnAfterNewFrame) {
+    FScreenRegion.reset();
+    OnAfterNewFrame(*this, FPictureBitmap, FScreenBitmap);
+  }
 }
 
 }  // namespace tarnix

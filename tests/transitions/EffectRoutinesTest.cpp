@@ -96,5 +96,28 @@ TEST_F(ControlFixture, TableStylesStartFromTheSnapshotAndEndOnThePicture) {
   }
 }
 
+// A frame drawn over the one before (forwards, backwards, across styles that reveal through
+// regions and styles that draw otherwise) equals the same frame drawn from the snapshot alone.
+TEST_F(ControlFixture, TableFramesDrawnOverTheFrameBeforeEqualFramesDrawnAfresh) {
+  control.SetManual(true);
+  Picture picture;
+  picture.Assign(CodedPicture(80, 60, true));
+  control.SetPicture(&picture);
+  control.SetStyle(161);
+  control.Execute();
+  const std::pair<int, int32_t> frames[] = {{161, 37}, {161, 38}, {161, 20},  {164, 21}, {164, 60}, {128, 61},
+                                            {128, 62}, {129, 63}, {167, 64},  {167, 90}, {169, 91}, {144, 30},
+                                            {145, 31}, {150, 32}, {138, 33}, {147, 34}, {166, 35}};
+  for (auto [style, p] : frames) {
+    control.SetStyle(TShowStyle(style));
+    control.SetProgress(p);
+    const Bitmap drawn(control.ScreenBitmap());
+    control.SetProgress(0);
+    control.SetProgress(p);
+    EXPECT_TRUE(SamePixels(drawn, control.ScreenBitmap())) << "style " << style << " at " << p;
+  }
+  control.Stop();
+}
+
 }  // namespace
 }  // namespace tarnix::testing

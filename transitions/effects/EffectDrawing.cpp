@@ -1,6 +1,7 @@
 #include "transitions/effects/EffectDrawing.h"
 
 #include <numbers>
+#include <utility>
 
 #include "toolkit/gfx/RegionSelect.h"
 
@@ -21,9 +22,9 @@ void RevealRegion(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, co
   SelectThroughRegion(Screen, Picture, Start, R);
 }
 
-void RevealRects(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, const TComplexRegion& Rects) {
-  const std::optional<Region> region = Rects.CreateRegion();
-  RevealRegion(Screen, Start, Picture, region ? *region : Region());
+Region RectsRegion(const TComplexRegion& Rects) {
+  std::optional<Region> region = Rects.CreateRegion();
+  return region ? std::move(*region) : Region();
 }
 
 long double TurnAngle(int32_t Progress, uint32_t Seed) {

@@ -4,6 +4,7 @@
 #include "toolkit/gfx/Bitmap.h"
 #include "toolkit/gfx/Region.h"
 #include "transitions/effects/ComplexRegion.h"
+#include "transitions/effects/EffectTable.h"
 
 namespace tarnix {
 
@@ -19,8 +20,20 @@ uint32_t PictureSeed(const Bitmap& Picture);
 // stays selected.
 void RevealRegion(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, const Region& R);
 
-// Reveals the union of the collected rectangles; nothing when none was collected.
-void RevealRects(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, const TComplexRegion& Rects);
+// The union of the collected rectangles; empty when none was collected.
+Region RectsRegion(const TComplexRegion& Rects);
+
+// The frame of a style that reveals through the region FrameRegion makes.
+template <TEffectRegionProc FrameRegion>
+void RevealFrame(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t Width, int32_t Height,
+                 int32_t ScaledWidth, int32_t ScaledHeight, int32_t Progress) {
+  RevealRegion(Screen, Start, Picture, FrameRegion(Picture, Width, Height, ScaledWidth, ScaledHeight, Progress));
+}
+// The table row of such a style: all three forms from the region alone.
+template <TEffectRegionProc FrameRegion>
+constexpr EffectRow RegionRow(int32_t style) {
+  return {style, OnScreen<RevealFrame<FrameRegion>>, RevealFrame<FrameRegion>, FrameRegion};
+}
 
 // The turning angle of the rotating shapes: a full turn at progress 100, clockwise unless the
 // picture's seed is odd.

@@ -191,19 +191,23 @@ std::array<TEffect, 173> BuildTable() {
   return table;
 }
 
-std::array<TEffectFrameProc, 173> BuildFramesFromStart() {
-  std::array<TEffectFrameProc, 173> forms{};
+// One form of every row, indexed by style.
+template <class Form>
+std::array<Form, 173> FormsOfRows(Form EffectRow::*form) {
+  std::array<Form, 173> forms{};
   for (std::span<const EffectRow> family : EffectFamilies())
-    for (const EffectRow& row : family) forms[size_t(row.Style)] = row.FromStart;
+    for (const EffectRow& row : family) forms[size_t(row.Style)] = row.*form;
   return forms;
 }
 
-const std::array<TEffectFrameProc, 173> kFramesFromStart = BuildFramesFromStart();
+const std::array<TEffectFrameProc, 173> kFramesFromStart = FormsOfRows(&EffectRow::FromStart);
+const std::array<TEffectRegionProc, 173> kFrameRegions = FormsOfRows(&EffectRow::FrameRegion);
 
 }  // namespace
 
 const std::array<TEffect, 173> EffectTable = BuildTable();
 
 TEffectFrameProc EffectFrameFromStart(int32_t s) { return s >= 0 && s <= 172 ? kFramesFromStart[size_t(s)] : nullptr; }
+TEffectRegionProc EffectFrameRegion(int32_t s) { return s >= 0 && s <= 172 ? kFrameRegions[size_t(s)] : nullptr; }
 
 }  // namespace tarnix

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "toolkit/gfx/Bitmap.h"
+#include "toolkit/gfx/Region.h"
 
 namespace tarnix {
 
@@ -31,12 +32,18 @@ extern const std::array<TEffect, 173> EffectTable;
 using TEffectFrameProc = void (*)(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t Width,
                                   int32_t Height, int32_t ScaledWidth, int32_t ScaledHeight, int32_t Progress);
 
+// The region of a style whose frame shows the new picture inside it and the starting image
+// outside it, and nothing else; Picture gives the seed of random patterns and turns.
+using TEffectRegionProc = Region (*)(const Bitmap& Picture, int32_t Width, int32_t Height, int32_t ScaledWidth,
+                                     int32_t ScaledHeight, int32_t Progress);
+
 // The rows one family of routines contributes to the table. FromStart is none where a routine
-// needs the starting image in Screen itself.
+// needs the starting image in Screen itself, FrameRegion none where a frame is not a reveal.
 struct EffectRow {
   int32_t Style;
   TEffectProc Routine;
   TEffectFrameProc FromStart = nullptr;
+  TEffectRegionProc FrameRegion = nullptr;
 };
 
 // A routine drawn by its frame-from-start form, starting from Screen itself.
@@ -52,5 +59,7 @@ constexpr EffectRow FrameRow(int32_t style) {
 
 // The frame-from-start form of style s (128..172), or none.
 TEffectFrameProc EffectFrameFromStart(int32_t s);
+// The region that style s reveals the new picture through, where that is all its frame is; or none.
+TEffectRegionProc EffectFrameRegion(int32_t s);
 
 }  // namespace tarnix

@@ -15,49 +15,42 @@ namespace {
 
 using Corners = std::span<const int32_t>;
 
-// Folds the polygons into `first` one after another and reveals the result.
-void RevealCombined(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, Region first, CombineMode mode,
-                    std::initializer_list<Corners> shapes) {
+// The polygons folded into `first` one after another.
+Region Combined(Region first, CombineMode mode, std::initializer_list<Corners> shapes) {
   for (Corners shape : shapes) first = Region::Combine(first, PolygonRegion(shape), mode);
-  RevealRegion(Screen, Start, Picture, first);
+  return first;
 }
 
-void RevealUnion(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, std::initializer_list<Corners> shapes) {
-  RevealCombined(Screen, Start, Picture, Region(), CombineMode::Or, shapes);
-}
+Region Union(std::initializer_list<Corners> shapes) { return Combined(Region(), CombineMode::Or, shapes); }
 
 // The shapes lie inside the whole picture, so the difference takes them out of it.
-void RevealOutside(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H,
-                   std::initializer_list<Corners> shapes) {
-  RevealCombined(Screen, Start, Picture, Region::FromRect({0, 0, W, H}), CombineMode::Xor, shapes);
+Region Outside(int32_t W, int32_t H, std::initializer_list<Corners> shapes) {
+  return Combined(Region::FromRect({0, 0, W, H}), CombineMode::Xor, shapes);
 }
 
 // A triangle standing on the middle of an edge and pointing inwards: from the left edge (154),
 // the right (155), the top (156) or the bottom (157), 2X or 2Y deep.
 template <int32_t Style>
-void RevealV(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t X, int32_t Y,
-             int32_t) {
+Region RevealV(const Bitmap&, int32_t W, int32_t H, int32_t X, int32_t Y, int32_t) {
   const int32_t cx = W / 2, cy = H / 2;
   const std::array<int32_t, 6> shape = Style == 154   ? std::array{0, cy - Y, 2 * X, cy, 0, cy + Y}
                                        : Style == 155 ? std::array{W, cy - Y, W - 2 * X, cy, W, cy + Y}
                                        : Style == 156 ? std::array{cx - X, 0, cx, 2 * Y, cx + X, 0}
                                                       : std::array{cx - X, H, cx, H - 2 * Y, cx + X, H};
-  RevealUnion(Screen, Start, Picture, {shape});
+  return Union({shape});
 }
 
 // Two triangles from opposite edges: X deep from the sides, 2Y deep from top and bottom.
-void BowTieHorizontal(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t X,
-                      int32_t Y, int32_t) {
+Region BowTieHorizontal(const Bitmap&, int32_t W, int32_t H, int32_t X, int32_t Y, int32_t) {
   const int32_t cy = H / 2;
   const int32_t left[] = {0, cy - Y, X, cy, 0, cy + Y}, right[] = {W, cy - Y, W - X, cy, W, cy + Y};
-  RevealUnion(Screen, Start, Picture, {left, right});
+  return Union({left, right});
 }
 
-void BowTieVertical(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t X,
-                    int32_t Y, int32_t) {
+Region BowTieVertical(const Bitmap&, int32_t W, int32_t H, int32_t X, int32_t Y, int32_t) {
   const int32_t cx = W / 2;
   const int32_t top[] = {cx - X, 0, cx, 2 * Y, cx + X, 0}, bottom[] = {cx - X, H, cx, H - 2 * Y, cx + X, H};
-  RevealUnion(Screen, Start, Picture, {top, bottom});
+  return Union({top, bottom});
 }
 
 // The four edge triangles with half-bases b (across the side edges) and a (across top and
@@ -70,24 +63,21 @@ std::array<std::array<int32_t, 6>, 4> EdgeTriangles(int32_t W, int32_t H, int32_
            {cx - a, H, cx, H - b, cx + a, H}}};
 }
 
-void DiagonalCrossIn(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t X,
-                     int32_t Y, int32_t) {
+Region DiagonalCrossIn(const Bitmap&, int32_t W, int32_t H, int32_t X, int32_t Y, int32_t) {
   const auto t = EdgeTriangles(W, H, X / 2, Y / 2);
-  RevealUnion(Screen, Start, Picture, {t[0], t[1], t[2], t[3]});
+  return Union({t[0], t[1], t[2], t[3]});
 }
 
 // The same quarter triangles start full size and shrink: the new picture spreads from the diagonals.
-void DiagonalCrossOut(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t X,
-                      int32_t Y, int32_t) {
+Region DiagonalCrossOut(const Bitmap&, int32_t W, int32_t H, int32_t X, int32_t Y, int32_t) {
   const auto t = EdgeTriangles(W, H, (W - X) / 2, (H - Y) / 2);
-  RevealOutside(Screen, Start, Picture, W, H, {t[0], t[1], t[2], t[3]});
+  return Outside(W, H, {t[0], t[1], t[2], t[3]});
 }
 
 // A band of thickness 2d zigzagging across the picture in teeth a tenth of it wide and high;
 // twelve corners a side reach past the far edge.
 template <bool Horizontal>
-void Zigzag(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t X, int32_t Y,
-            int32_t p) {
+Region Zigzag(const Bitmap&, int32_t W, int32_t H, int32_t X, int32_t Y, int32_t p) {
   const int32_t ws = W / 10, hs = H / 10;
   const int32_t along = Horizontal ? ws : hs;              // the tooth pitch along the band
   const int32_t across = Horizontal ? hs : ws;             // the tooth height across it
@@ -103,40 +93,37 @@ void Zigzag(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t 
     corners[second] = Horizontal ? i * along : far;
     corners[second + 1] = Horizontal ? far : i * along;
   }
-  RevealUnion(Screen, Start, Picture, {corners});
+  return Union({corners});
 }
 
-void DiamondOut(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t X, int32_t Y,
-                int32_t) {
+Region DiamondOut(const Bitmap&, int32_t W, int32_t H, int32_t X, int32_t Y, int32_t) {
   const int32_t cx = W / 2, cy = H / 2;
   const int32_t diamond[] = {cx - X, cy, cx, cy - Y, cx + X, cy, cx, cy + Y};
-  RevealUnion(Screen, Start, Picture, {diamond});
+  return Union({diamond});
 }
 
 // Everything outside a diamond whose half-diagonals 2cx - X and 2cy - Y shrink to nothing.
-void DiamondIn(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t X, int32_t Y,
-               int32_t) {
+Region DiamondIn(const Bitmap&, int32_t W, int32_t H, int32_t X, int32_t Y, int32_t) {
   const int32_t cx = W / 2, cy = H / 2;
   const int32_t diamond[] = {X - cx, cy, cx, Y - cy, 3 * cx - X, cy, cx, 3 * cy - Y};
-  RevealOutside(Screen, Start, Picture, W, H, {diamond});
+  return Outside(W, H, {diamond});
 }
 
 // The ring between diamonds of half-diagonals cx + hx, cy + hy and cx - hx, cy - hy, widening both
 // ways from the diamond through the edge midpoints.
-void DiagonalBoxOut(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t X,
-                    int32_t Y, int32_t) {
+Region DiagonalBoxOut(const Bitmap&, int32_t W, int32_t H, int32_t X, int32_t Y, int32_t) {
   const int32_t cx = W / 2, cy = H / 2, hx = X / 2, hy = Y / 2;
   const int32_t outer[] = {-hx, cy, cx, -hy, 2 * cx + hx, cy, cx, 2 * cy + hy};
   const int32_t inner[] = {hx, cy, cx, hy, 2 * cx - hx, cy, cx, 2 * cy - hy};
-  RevealCombined(Screen, Start, Picture, Region(), CombineMode::Xor, {outer, inner});
+  return Combined(Region(), CombineMode::Xor, {outer, inner});
 }
 
 constexpr EffectRow kRows[] = {
-    FrameRow<RevealV<154>>(154),        FrameRow<RevealV<155>>(155),       FrameRow<RevealV<156>>(156),
-    FrameRow<RevealV<157>>(157),        FrameRow<BowTieHorizontal>(158),   FrameRow<BowTieVertical>(159),
-    FrameRow<DiagonalCrossIn>(160),     FrameRow<DiagonalCrossOut>(161),   FrameRow<Zigzag<true>>(162),
-    FrameRow<Zigzag<false>>(163),       FrameRow<DiamondOut>(165),         FrameRow<DiamondIn>(166),
-    FrameRow<DiagonalBoxOut>(167),
+    RegionRow<RevealV<154>>(154),        RegionRow<RevealV<155>>(155),       RegionRow<RevealV<156>>(156),
+    RegionRow<RevealV<157>>(157),        RegionRow<BowTieHorizontal>(158),   RegionRow<BowTieVertical>(159),
+    RegionRow<DiagonalCrossIn>(160),     RegionRow<DiagonalCrossOut>(161),   RegionRow<Zigzag<true>>(162),
+    RegionRow<Zigzag<false>>(163),       RegionRow<DiamondOut>(165),         RegionRow<DiamondIn>(166),
+    RegionRow<DiagonalBoxOut>(167),
 };
 
 }  // namespace

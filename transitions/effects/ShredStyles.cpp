@@ -19,40 +19,36 @@ void ForEachCell(int32_t W, int32_t H, int32_t s, Fn&& fn) {
 
 int32_t CellHalf(int32_t W, int32_t H) { return Min(W, H) / 10 + 1; }
 
-void RectangularShred(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t,
-                      int32_t, int32_t p) {
+Region RectangularShred(const Bitmap&, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
   const int32_t s = CellHalf(W, H), a = MulDiv(s, p, 100);
   TComplexRegion squares;
   ForEachCell(W, H, s, [&](int32_t cx, int32_t cy) { squares.AddRect(cx - a, cy - a, cx + a, cy + a); });
-  RevealRects(Screen, Start, Picture, squares);
+  return RectsRegion(squares);
 }
 
 // The union of one shape, given around (0, 0), placed at every cell's centre. The shape is
 // scan-converted once, since a shape moved by whole pixels covers the same pixels moved, and the
 // union is built band by band from the grid: merging the shapes one by one into a growing region
 // would copy that region for every cell.
-void CombinedShred(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H,
-                   const Region& shape) {
+Region CombinedShred(int32_t W, int32_t H, const Region& shape) {
   const int32_t s = CellHalf(W, H), side = 2 * s;
   const int32_t columns = (W + side - 1) / side, rows = (H + side - 1) / side;  // cells whose corner is inside
-  RevealRegion(Screen, Start, Picture, Region::Tiled(shape, s, side, columns, s, side, rows));
+  return Region::Tiled(shape, s, side, columns, s, side, rows);
 }
 
-void CircularShred(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t,
-                   int32_t p) {
+Region CircularShred(const Bitmap&, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
   const int32_t r = MulDiv(3 * CellHalf(W, H), p, 200);  // reaches 1.5 s, past the cell corners
-  CombinedShred(Screen, Start, Picture, W, H, Region::Ellipse({-r, -r, r, r}));
+  return CombinedShred(W, H, Region::Ellipse({-r, -r, r, r}));
 }
 
-void DiamondShred(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t,
-                  int32_t p) {
+Region DiamondShred(const Bitmap&, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
   const int32_t d = MulDiv(CellHalf(W, H), p, 50);  // reaches 2 s, the cell corners
   const int32_t corners[] = {-d, 0, 0, -d, d, 0, 0, d};
-  CombinedShred(Screen, Start, Picture, W, H, PolygonRegion(corners));
+  return CombinedShred(W, H, PolygonRegion(corners));
 }
 
-constexpr EffectRow kRows[] = {FrameRow<RectangularShred>(143), FrameRow<CircularShred>(153),
-                               FrameRow<DiamondShred>(164)};
+constexpr EffectRow kRows[] = {RegionRow<RectangularShred>(143), RegionRow<CircularShred>(153),
+                               RegionRow<DiamondShred>(164)};
 
 }  // namespace
 

@@ -35,8 +35,7 @@ void AddUnevenBlinds(TComplexRegion& rects, From from, int32_t W, int32_t H, int
 
 bool Horizontal(From from) { return from == From::Left || from == From::Right; }
 
-void RandomSquares(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t,
-                   int32_t p) {
+Region RandomSquares(const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
   const int32_t s = Min(W, H) / 50 + 1, side = 2 * s;
   TComplexRegion cells;
   {
@@ -48,13 +47,12 @@ void RandomSquares(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, i
       for (int32_t y0 = 0; y0 < H; y0 += side)
         if (draws.Next(100, threshold) < p) cells.AddRect(x0, y0, x0 + side, y0 + side);
   }
-  RevealRects(Screen, Start, Picture, cells);
+  return RectsRegion(cells);
 }
 
 // Blinds centred on the middle of every period of 2s, widening symmetrically until they meet.
 template <bool Vertical>
-void EvenBlinds(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t,
-                int32_t p) {
+Region EvenBlinds(const Bitmap&, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
   const int32_t s = (Vertical ? W : H) / 40 + 1, a = MulDiv(s, p, 100);
   TComplexRegion rects;
   for (int32_t o = 0; o < (Vertical ? W : H); o += 2 * s) {
@@ -63,26 +61,24 @@ void EvenBlinds(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int3
     else
       rects.AddRect(0, o + s - a, W, o + s + a);
   }
-  RevealRects(Screen, Start, Picture, rects);
+  return RectsRegion(rects);
 }
 
 // The period is the scaled size itself, so the blinds grow apart as the progress rises.
 template <From Dir>
-void UnevenBlinds(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t X,
-                  int32_t Y, int32_t p) {
+Region UnevenBlinds(const Bitmap&, int32_t W, int32_t H, int32_t X, int32_t Y, int32_t p) {
   const int32_t period = Horizontal(Dir) ? X : Y;
   TComplexRegion rects;
   AddUnevenBlinds(rects, Dir, W, H, period, MulDiv(period, p, 100));
-  RevealRects(Screen, Start, Picture, rects);
+  return RectsRegion(rects);
 }
 
 // Bands 2b thick every 3t across the blinds' direction, then uneven blinds of the scaled period.
 template <From Dir>
-void BandsAndBlinds(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t X,
-                    int32_t Y, int32_t p) {
+Region BandsAndBlinds(const Bitmap&, int32_t W, int32_t H, int32_t X, int32_t Y, int32_t p) {
   const bool horizontal = Horizontal(Dir);
   const int32_t t = (horizontal ? H : W) / 20, scaled = horizontal ? X : Y;
-  if (scaled == 0 || t == 0) return RevealRegion(Screen, Start, Picture, Region());
+  if (scaled == 0 || t == 0) return Region();
   const int32_t b = MulDiv(t, p, 100);
   TComplexRegion rects;
   for (int32_t k = -t; k < (horizontal ? H : W); k += 3 * t) {
@@ -92,21 +88,21 @@ void BandsAndBlinds(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, 
       rects.AddRect(k - b, 0, k + b, H);
   }
   AddUnevenBlinds(rects, Dir, W, H, scaled, MulDiv(scaled, p, 100));
-  RevealRects(Screen, Start, Picture, rects);
+  return RectsRegion(rects);
 }
 
 constexpr EffectRow kRows[] = {
-    FrameRow<RandomSquares>(128),
-    FrameRow<EvenBlinds<true>>(137),
-    FrameRow<EvenBlinds<false>>(138),
-    FrameRow<UnevenBlinds<From::Left>>(139),
-    FrameRow<UnevenBlinds<From::Right>>(140),
-    FrameRow<UnevenBlinds<From::Top>>(141),
-    FrameRow<UnevenBlinds<From::Bottom>>(142),
-    FrameRow<BandsAndBlinds<From::Left>>(146),
-    FrameRow<BandsAndBlinds<From::Right>>(147),
-    FrameRow<BandsAndBlinds<From::Top>>(148),
-    FrameRow<BandsAndBlinds<From::Bottom>>(149),
+    RegionRow<RandomSquares>(128),
+    RegionRow<EvenBlinds<true>>(137),
+    RegionRow<EvenBlinds<false>>(138),
+    RegionRow<UnevenBlinds<From::Left>>(139),
+    RegionRow<UnevenBlinds<From::Right>>(140),
+    RegionRow<UnevenBlinds<From::Top>>(141),
+    RegionRow<UnevenBlinds<From::Bottom>>(142),
+    RegionRow<BandsAndBlinds<From::Left>>(146),
+    RegionRow<BandsAndBlinds<From::Right>>(147),
+    RegionRow<BandsAndBlinds<From::Top>>(148),
+    RegionRow<BandsAndBlinds<From::Bottom>>(149),
 };
 
 }  // namespace

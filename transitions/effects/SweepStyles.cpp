@@ -25,12 +25,11 @@ int32_t CornerRadius(int32_t cx, int32_t cy) {
 
 // From twelve o'clock, p arc points one 3.6-degree step apart, clockwise or anticlockwise.
 template <bool Clockwise>
-void Sweep(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t, int32_t,
-           int32_t p) {
+Region Sweep(const Bitmap&, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
   const int32_t cx = W / 2, cy = H / 2;
   const long double turn = p * kPi / 50;
   const long double end = (Clockwise ? turn : -turn) - kPi / 2;
-  RevealRegion(Screen, Start, Picture, SectorRegion(cx, cy, CornerRadius(cx, cy), -kPi / 2, end, p));
+  return SectorRegion(cx, cy, CornerRadius(cx, cy), -kPi / 2, end, p);
 }
 
 enum class Turning { Rectangle, Star, Spiral };
@@ -38,8 +37,7 @@ enum class Turning { Rectangle, Star, Spiral };
 // The shape's corners around the picture's centre, turned by a full turn at p = 100 (the other
 // way round when the picture's seed is odd) about the centre, or for the spiral about (X, Y).
 template <Turning Shape>
-void Turn(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W, int32_t H, int32_t X, int32_t Y,
-          int32_t p) {
+Region Turn(const Bitmap& Picture, int32_t W, int32_t H, int32_t X, int32_t Y, int32_t p) {
   const int32_t cx = W / 2, cy = H / 2, hx = X / 2, hy = Y / 2;
   Point rectangle[] = {{cx - hx, cy - hy}, {cx + hx, cy - hy}, {cx + hx, cy + hy}, {cx - hx, cy + hy}};
   Point star[] = {{cx - 2 * X, cy}, {cx - hx, cy - hy}, {cx, cy - 2 * Y}, {cx + hx, cy - hy},
@@ -47,12 +45,12 @@ void Turn(Bitmap& Screen, const Bitmap& Start, const Bitmap& Picture, int32_t W,
   const std::span<Point> corners = Shape == Turning::Star ? std::span<Point>(star) : std::span<Point>(rectangle);
   const Point pivot = Shape == Turning::Spiral ? Point{X, Y} : Point{cx, cy};
   RotatePoints(corners, pivot.X, pivot.Y, TurnAngle(p, PictureSeed(Picture)));
-  RevealRegion(Screen, Start, Picture, Region::Polygon(corners, PolyFillMode::Winding));
+  return Region::Polygon(corners, PolyFillMode::Winding);
 }
 
-constexpr EffectRow kRows[] = {FrameRow<Sweep<true>>(144), FrameRow<Sweep<false>>(145),
-                               FrameRow<Turn<Turning::Rectangle>>(150), FrameRow<Turn<Turning::Star>>(151),
-                               FrameRow<Turn<Turning::Spiral>>(152)};
+constexpr EffectRow kRows[] = {RegionRow<Sweep<true>>(144), RegionRow<Sweep<false>>(145),
+                               RegionRow<Turn<Turning::Rectangle>>(150), RegionRow<Turn<Turning::Star>>(151),
+                               RegionRow<Turn<Turning::Spiral>>(152)};
 
 }  // namespace
 
