@@ -16,6 +16,8 @@ PreviewSaver::PreviewSaver(MakerProject& project) : project_(project) {
 }
 
 PreviewSaver::~PreviewSaver() {
+  // A large project takes long to write; the window that goes away does not wait for it.
+  cancel_ = true;
   if (worker_.joinable()) worker_.join();
   project_.Unsubscribe(subscription_);
 }
@@ -47,7 +49,10 @@ PreviewSaver::State PreviewSaver::Begin() {
     std::ostringstream log, warnings;
     std::string result;
     try {
-      BuildSaver(options, log, warnings, false, [this](double done) { fraction_ = done; });
+      BuildSaver(options, log, warnings, false, [this](double done) {
+        if (cancel_) throw TMakerError("given up");
+        fraction_ = done;
+      });
     } catch (const std::exception& error) {
       result = error.what();
     }

@@ -51,6 +51,7 @@ class PreviewSaver {
   std::thread worker_;
   std::atomic<double> fraction_{0};
   std::atomic<bool> done_{false};
+  std::atomic<bool> cancel_{false};
   std::mutex resultMutex_;  // guards result_ and workerNotes_ between the worker and the UI thread
   std::string result_;      // the worker's error; empty when it wrote the file
   std::vector<std::string> workerNotes_;
