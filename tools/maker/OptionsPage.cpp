@@ -57,7 +57,7 @@ struct OptionsPage::View {
       gtk_container_add(GTK_CONTAINER(frame), grid);
       gtk_widget_set_valign(frame, GTK_ALIGN_START);
       gtk_widget_set_hexpand(frame, TRUE);
-      gtk_widget_set_size_request(frame, 440, -1);
+      gtk_widget_set_size_request(frame, 430, -1);
       // Two columns, filled top to bottom by the order of the groups.
       gtk_grid_attach(GTK_GRID(columns), frame, index % 2, index / 2, 1, 1);
       ++index;
