@@ -110,6 +110,34 @@ TEST(PixelStyles, RandomBarsCopyWholeRowsAndColumns) {
   }
 }
 
+// Each component moves by floor(alpha * (new - old) / 256), at every vector level, over rows of
+// whole vector blocks and odd tails, in place or into a third row.
+TEST(PixelStyles, ComponentBlendMatchesItsFormula) {
+  uint32_t seed = 99;
+  const auto byte = [&seed] { return uint8_t((seed = seed * 1103515245u + 12345u) >> 23); };
+  const int32_t alphas[][3] = {{0, 256, 17}, {256, 0, 255}, {128, 1, 256}, {255, 255, 255}};
+  const SimdLevel level = CurrentSimdLevel();
+  for (SimdLevel use : {SimdLevel::Avx512, SimdLevel::Avx2, SimdLevel::Scalar}) {
+    if (!UseSimdLevel(use)) continue;
+    for (const auto& alpha : alphas)
+      for (int32_t n : {1, 31, 32, 97}) {
+        std::vector<uint8_t> from(size_t(n) * 3), src(from.size()), want(from.size());
+        for (size_t i = 0; i < from.size(); ++i) {
+          from[i] = byte();
+          src[i] = i % 7 == 0 ? uint8_t(255 - from[i]) : byte();  // the largest differences too
+          want[i] = uint8_t(from[i] + ((alpha[i % 3] * (int32_t(src[i]) - from[i])) >> 8));
+        }
+        const ComponentBlend blend(alpha);
+        std::vector<uint8_t> apart(from.size()), inPlace(from);
+        blend.Row(apart.data(), from.data(), src.data(), n);
+        blend.Row(inPlace.data(), inPlace.data(), src.data(), n);
+        EXPECT_EQ(apart, want) << int(use) << " " << n << " " << alpha[0];
+        EXPECT_EQ(inPlace, want) << int(use) << " " << n << " " << alpha[0];
+      }
+  }
+  UseSimdLevel(level);
+}
+
 TEST(PixelStyles, ChannelMixFadesOneComponentAfterAnother) {
   const Bitmap picture(8, 4, RGB(250, 150, 50));
   const uint8_t oldValue[3] = {90, 20, 10}, newValue[3] = {50, 150, 250};  // blue, green, red

@@ -130,6 +130,7 @@ void CopyPixelsBelow(RandomDraws& draws, uint8_t* dst, const uint8_t* in, const 
 
 ComponentBlend::ComponentBlend(const int32_t (&alpha)[3]) {
   for (int i = 0; i < kPatternBytes; ++i) pattern_[i] = alpha[i % 3];
+  for (int i = 0; i < kBlockBytes; ++i) doubled_[i] = int16_t(2 * alpha[i % 3]);
 }
 
 namespace {
@@ -146,13 +147,46 @@ inline void BlendRow(uint8_t* dst, const uint8_t* from, const uint8_t* src, size
     dst[i] = uint8_t(from[i] + ((pattern[k] * (int32_t(src[i]) - int32_t(from[i]))) >> 8));
 }
 
+__attribute__((target("avx2"))) inline __m256i BlendLanes(__m256i from, __m256i src, __m256i alpha) {
+  return _mm256_add_epi16(from, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(src, from), 7), alpha));
+}
+
+// 96 bytes (32 pixels, whole periods of the pattern) a step, in 16-bit lanes: floor(alpha * d / 256)
+// for d = src - from is the high half of (d * 128) * (alpha * 2), whose factors fit 16 bits for
+// every d in -255..255 and alpha in 0..256. Returns the bytes done.
+__attribute__((target("avx2"))) size_t BlendBlocks(uint8_t* dst, const uint8_t* from, const uint8_t* src,
+                                                  size_t bytes, const int16_t* doubled) {
+  __m256i alpha[6];
+  for (int k = 0; k < 6; ++k) alpha[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(doubled + 16 * k));
+  size_t i = 0;
+  for (; i + 96 <= bytes; i += 96)
+    for (int v = 0; v < 3; ++v) {
+      const size_t o = i + size_t(32 * v);
+      const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + o));
+      const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + o));
+      const __m256i low = BlendLanes(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(f)),
+                                     _mm256_cvtepu8_epi16(_mm256_castsi256_si128(s)), alpha[2 * v]);
+      const __m256i high = BlendLanes(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(f, 1)),
+                                      _mm256_cvtepu8_epi16(_mm256_extracti128_si256(s, 1)), alpha[2 * v + 1]);
+      // The pack interleaves the halves' 8-byte quarters; the permute puts them back in order.
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + o),
+                          _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8));
+    }
+  return i;
+}
+
 }  // namespace
 
 void ComponentBlend::Row(uint8_t* dst, const uint8_t* from, const uint8_t* src, int32_t n) const {
+  const size_t bytes = size_t(n) * 3;
+  const SimdLevel level = CurrentSimdLevel();
+  const size_t done =
+      level == SimdLevel::Avx2 || level == SimdLevel::Avx512 ? BlendBlocks(dst, from, src, bytes, doubled_) : 0;
+  // The rest starts on a pixel, at the pattern's first byte.
   if (from == dst)
-    BlendRow(dst, dst, src, size_t(n) * 3, pattern_, kPatternBytes);
+    BlendRow(dst + done, dst + done, src + done, bytes - done, pattern_, kPatternBytes);
   else
-    BlendRow(dst, from, src, size_t(n) * 3, pattern_, kPatternBytes);
+    BlendRow(dst + done, from + done, src + done, bytes - done, pattern_, kPatternBytes);
 }
 
 }  // namespace tarnix

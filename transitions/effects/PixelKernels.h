@@ -23,7 +23,9 @@ class ComponentBlend {
 
  private:
   static constexpr int kPatternBytes = 48;  // 16 pixels: whole vectors of 16 bytes
+  static constexpr int kBlockBytes = 96;    // 32 pixels: three vectors of 32 bytes
   int32_t pattern_[kPatternBytes];
+  int16_t doubled_[kBlockBytes];  // twice the alphas, in 16-bit lanes
 };
 
 }  // namespace tarnix
