@@ -45,11 +45,15 @@ void StyleFrame(benchmark::State& state, int style, int w, int h, bool composeOn
   control.SetStyle(TShowStyle(style));
   control.SetManual(true);
   control.Execute();
+  // The built-in styles repaint within the frame; a table style's frame reaches the window at
+  // the next paint, which is part of its figure.
   for (auto _ : state) {
     state.PauseTiming();
     control.SetProgress(36);
+    window.Update();
     state.ResumeTiming();
     control.SetProgress(37);
+    window.Update();
   }
   control.Stop();
 }
