@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace tarnix {
+
+// A 6000 x 4000 JPEG (24 megapixels, a camera's size), written once per run and removed at its
+// end: smooth gradients with grain, so that it decodes like a photograph rather than a flat colour.
+const std::string& CameraJpeg();
+
+}  // namespace tarnix
