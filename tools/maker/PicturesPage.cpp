@@ -66,6 +66,7 @@ struct PicturesPage::View {
   bool refillQueued = false;
   bool filling = false;
   int editing = -1;  // the picture the fields below the list show
+  int selectAfterRefill = -1;
 
   void Build() {
     page = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
@@ -179,7 +180,8 @@ struct PicturesPage::View {
 
   void Refill() {
     refillQueued = false;
-    const std::vector<int> selected = Selected();
+    const std::vector<int> selected = selectAfterRefill >= 0 ? std::vector<int>{selectAfterRefill} : Selected();
+    selectAfterRefill = -1;
     filling = true;
     GtkListStore* old = store;
     store = NewStore();
@@ -236,12 +238,16 @@ struct PicturesPage::View {
     while (first < order.size() && order[first] == int(first)) ++first;
     while (last > first && order[last - 1] == int(last - 1)) --last;
     if (first >= last) return;
+    // Forwards the row at `first` went to `last - 1`; backwards the row from `last - 1` to `first`.
+    const bool forwards = order[last - 1] == int(first);
+    const size_t to = forwards ? last - 1 : first;
     try {
-      if (order[last - 1] == int(first)) project.MovePicture(first, last - 1);
-      else project.MovePicture(size_t(order[first]), first);
+      project.MovePicture(forwards ? first : size_t(order[first]), to);
     } catch (const TMakerError& error) {
       window.Say(error.what(), true);
     }
+    // The moved picture is selected once the list is filled again, as after Move up and Move down.
+    selectAfterRefill = int(to);
     ScheduleRefill();
   }
 
