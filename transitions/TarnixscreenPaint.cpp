@@ -147,8 +147,8 @@ void TCustomTarnixscreen::Paint(Bitmap& Canvas) {
     for (const Rect& r : background.Rects()) CopyRect(Canvas, OffsetRect(r, Left(), Top()), FBackBuffer, r);
     const Rect shown = IntersectRect(area.Bounds(), frame);
     if (!IsRectEmpty(shown))
-      CopyRect(Canvas, OffsetRect(shown, Left(), Top()), FScreenBitmap,
-               OffsetRect(shown, -FPictureRect.Left, -FPictureRect.Top));
+      CopyRectStreaming(Canvas, OffsetRect(shown, Left(), Top()), FScreenBitmap,
+                        OffsetRect(shown, -FPictureRect.Left, -FPictureRect.Top));
     FBackBufferOwed = Region::Combine(Region::Combine(FBackBufferOwed, area, CombineMode::Or), Region::FromRect(frame),
                                       CombineMode::And);
     return;

@@ -149,6 +149,29 @@ TEST_P(AgainstReference, DrawTransparent) {
   }
 }
 
+// Streamed rows start at every alignment and end at every length; clipped, stretched and partly
+// outside copies take the ordinary paths. The bytes are those of CopyRect, row padding included.
+TEST(CopyRectStreaming, GivesTheBytesOfCopyRect) {
+  std::mt19937 rng(99);
+  auto uniform = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+  for (int round = 0; round < 200; ++round) {
+    const Bitmap src = Noise(uniform(1300, 1700), 6, rng);
+    Bitmap streamed = Noise(uniform(1300, 1700), 6, rng), copied = streamed;
+    if (uniform(0, 2) == 0) {
+      const Region clip = Region::FromRects(std::vector<Rect>{{uniform(-5, 100), 0, uniform(1400, 1800), 3},
+                                                              {uniform(0, 900), 3, uniform(900, 1000), 6}});
+      streamed.SelectClip(clip);
+      copied.SelectClip(clip);
+    }
+    const int32_t x = uniform(-20, 20), w = uniform(1000, 1700), sx = uniform(-10, 10);
+    const Rect d{x, uniform(-1, 1), x + w, uniform(4, 7)};
+    const Rect s = uniform(0, 4) == 0 ? Rect{sx, 0, sx + w / 2, 6} : Rect{sx, d.Top, sx + w, d.Bottom};
+    CopyRectStreaming(streamed, d, src, s);
+    CopyRect(copied, d, src, s);
+    ASSERT_TRUE(SamePixelsAndPadding(streamed, copied)) << "round " << round;
+  }
+}
+
 std::string LevelName(const ::testing::TestParamInfo<SimdLevel>& info) {
   switch (info.param) {
     case SimdLevel::Scalar: return "Scalar";

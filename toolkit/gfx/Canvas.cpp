@@ -1,5 +1,7 @@
 #include "toolkit/gfx/Canvas.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +27,23 @@ struct SourceView {
     return base + size_t(y - originY) * stride + size_t(x - originX) * 3;
   }
 };
+
+// Rows this long and longer are streamed (their stores bypass the cache) when the copy asks for it.
+constexpr size_t kStreamBytes = 4096;
+
+// memcpy with streaming stores: the destination's lines are neither read first nor kept in the
+// cache. The caller fences once after its last row.
+void StreamBytes(uint8_t* d, const uint8_t* s, size_t n) {
+  const size_t head = (16 - (reinterpret_cast<uintptr_t>(d) & 15)) & 15;
+  std::memcpy(d, s, head);
+  d += head;
+  s += head;
+  n -= head;
+  for (; n >= 64; n -= 64, d += 64, s += 64)
+    for (int k = 0; k < 64; k += 16)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(d + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k)));
+  std::memcpy(d, s, n);
+}
 
 SourceView ViewSource(const Bitmap& dst, const Bitmap& src, Rect needed) {
   needed = IntersectRect(needed, src.Bounds());
@@ -108,8 +127,10 @@ void DrawTransparent(Bitmap& dst, int32_t x, int32_t y, const Bitmap& src, TColo
   });
 }
 
-void StretchBlt(Bitmap& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Bitmap& src, int32_t sx,
-                int32_t sy, int32_t sw, int32_t sh) {
+namespace {
+
+void Stretch(Bitmap& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Bitmap& src, int32_t sx, int32_t sy,
+             int32_t sw, int32_t sh, bool stream) {
   if (dw == 0 || dh == 0 || sw == 0 || sh == 0 || src.Empty() || dst.Empty()) return;
   const AxisMap mx(dx, dw, sx, sw), my(dy, dh, sy, sh);
   Rect area;
@@ -158,7 +179,11 @@ void StretchBlt(Bitmap& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, con
     if (y == lastY + 1 && srcY == lastSrcY && !lastSplit && x0 >= lastX0 && x1 <= lastX1) {
       std::memcpy(d, dst.Row(y - 1) + size_t(x0) * 3, size_t(x1 - x0) * 3);
     } else if (identityX) {
-      std::memcpy(d, view.Pixel(srcX0 + (x0 - area.Left), srcY), size_t(x1 - x0) * 3);
+      const size_t bytes = size_t(x1 - x0) * 3;
+      if (stream && bytes >= kStreamBytes)
+        StreamBytes(d, view.Pixel(srcX0 + (x0 - area.Left), srcY), bytes);
+      else
+        std::memcpy(d, view.Pixel(srcX0 + (x0 - area.Left), srcY), bytes);
     } else {
       columns.Copy(dst.Row(y) + size_t(area.Left) * 3, view.Pixel(view.originX, srcY), x0 - area.Left, x1 - area.Left);
     }
@@ -172,10 +197,22 @@ void StretchBlt(Bitmap& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, con
       lastSplit = false;
     }
   });
+  if (stream) _mm_sfence();
+}
+
+}  // namespace
+
+void StretchBlt(Bitmap& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Bitmap& src, int32_t sx,
+                int32_t sy, int32_t sw, int32_t sh) {
+  Stretch(dst, dx, dy, dw, dh, src, sx, sy, sw, sh, false);
 }
 
 void CopyRect(Bitmap& dst, const Rect& d, const Bitmap& src, const Rect& s) {
   StretchBlt(dst, d.Left, d.Top, RectWidth(d), RectHeight(d), src, s.Left, s.Top, RectWidth(s), RectHeight(s));
+}
+
+void CopyRectStreaming(Bitmap& dst, const Rect& d, const Bitmap& src, const Rect& s) {
+  Stretch(dst, d.Left, d.Top, RectWidth(d), RectHeight(d), src, s.Left, s.Top, RectWidth(s), RectHeight(s), true);
 }
 
 void StretchDraw(Bitmap& dst, const Rect& d, const Bitmap& src) { CopyRect(dst, d, src, src.Bounds()); }

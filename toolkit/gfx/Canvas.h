@@ -28,6 +28,11 @@ void StretchBlt(Bitmap& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, con
 // StretchBlt between two rectangles; an inverted rectangle is a negative extent.
 void CopyRect(Bitmap& dst, const Rect& d, const Bitmap& src, const Rect& s);
 
+// CopyRect for a destination that is read next by someone else, if at all (a window's surface on
+// its way to the screen): long unscaled rows are stored past the cache, so the copy neither reads
+// the destination's memory first nor pushes the caller's own bitmaps out of the cache.
+void CopyRectStreaming(Bitmap& dst, const Rect& d, const Bitmap& src, const Rect& s);
+
 // The whole of src stretched (nearest pixel) over d.
 void StretchDraw(Bitmap& dst, const Rect& d, const Bitmap& src);
 
