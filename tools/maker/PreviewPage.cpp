@@ -33,6 +33,8 @@ struct PreviewView {
   GtkWidget* seconds = nullptr;
   GtkWidget* fullShow = nullptr;  // the full show rather than the desktop's preview
   guint timer = 0;
+  guint restart = 0;  // a restart after changes, waiting for the changes to settle
+  int subscription = 0;
 };
 
 uint64_t WindowId(GtkWidget* area) {
@@ -111,6 +113,8 @@ void PageUnmapped(GtkWidget*, gpointer data) {
 void Destroyed(GtkWidget*, gpointer data) {
   auto* view = static_cast<PreviewView*>(data);
   if (view->timer) g_source_remove(view->timer);
+  if (view->restart) g_source_remove(view->restart);
+  view->project.Unsubscribe(view->subscription);
   delete view;  // stops the runtime
 }
 
@@ -229,6 +233,17 @@ GtkWidget* MakePreviewPage(MakerProject& project) {
   gtk_label_set_selectable(GTK_LABEL(view->status), TRUE);
   gtk_box_pack_start(GTK_BOX(view->page), view->status, FALSE, FALSE, 0);
 
+  // A saver opened while the page is shown is shown at once, as a person expects of a preview.
+  view->subscription = project.Subscribe([view](MakerChange change) {
+    const bool showing = view->session.Busy() && view->session.Current().kind != ShowKind::Render;
+    if (change == MakerChange::Saved || !showing || view->restart || !gtk_widget_get_mapped(view->page)) return;
+    view->restart = g_idle_add(+[](gpointer data) -> gboolean {
+      auto& view = *static_cast<PreviewView*>(data);
+      view.restart = 0;
+      StartPreview(view);
+      return G_SOURCE_REMOVE;
+    }, view);
+  });
   g_signal_connect(view->page, "map", G_CALLBACK(PageMapped), view);
   g_signal_connect(view->page, "unmap", G_CALLBACK(PageUnmapped), view);
   g_signal_connect(view->page, "destroy", G_CALLBACK(Destroyed), view);
