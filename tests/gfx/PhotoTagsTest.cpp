@@ -22,6 +22,7 @@ TEST(PhotoTags, DateTakenAndTitleComeFromTheExifBlock) {
       // Blank descriptions, as many cameras write, give way to the Windows title.
       {{"", "          ", "\xC3\x89t\xC3\xA9 \xF0\x9F\x8C\x8A"}, std::nullopt, "\xC3\x89t\xC3\xA9 \xF0\x9F\x8C\x8A"},
       {{"", "  Sea  ", "Ignored"}, std::nullopt, "Sea"},
+      {{"1999:12:31 23:59:59", "", "Big-endian \xC3\xA9", true}, CalendarDay{1999, 12, 31}, "Big-endian \xC3\xA9"},
       {{"", "caf\xE9", ""}, std::nullopt, "caf\xC3\xA9"},  // an older tool's code page
       // A camera whose clock was never set, and a date that is no day.
       {{"0000:00:00 00:00:00", "", ""}, std::nullopt, ""},
