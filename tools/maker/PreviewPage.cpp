@@ -3,6 +3,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <iostream>
 #include <string>
 
 #include "tools/maker/MakerProject.h"
@@ -88,7 +89,9 @@ void Run(PreviewView& view, const ShowRequest& request) {
 void StartPreview(PreviewView& view) {
   const uint64_t id = WindowId(view.area);
   if (id == 0) {
-    gtk_label_set_text(GTK_LABEL(view.status), "The preview needs an X11 display; this one is not.");
+    const char* text = "The preview needs an X11 display, and this one is not: the runtime draws into X windows.";
+    std::cerr << "tarnix-maker: " << text << '\n';
+    gtk_label_set_text(GTK_LABEL(view.status), text);
     return;
   }
   const bool full = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(view.fullShow));
