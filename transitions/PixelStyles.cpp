@@ -296,25 +296,25 @@ __attribute__((target("avx2"))) void TurnSpan32(const Turn& t, int32_t y, int32_
   const __m256i pivotX = _mm256_set1_epi32(t.pivot.X), pivotY = _mm256_set1_epi32(t.pivot.Y);
   const __m256i stride = _mm256_set1_epi32(int32_t(t.picture.Stride())), three = _mm256_set1_epi32(3);
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3), four = _mm256_set1_pd(4);
+  const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3), four = _mm256_set1_pd(4), eight = _mm256_set1_pd(8);
   const int* const pixels = reinterpret_cast<const int*>(t.picture.Row(0));
   const double dy = double(y - t.pivot.Y);
   const __m256d dys = _mm256_set1_pd(dy * t.s), dyc = _mm256_set1_pd(dy * t.c);
   uint8_t* d = t.frame.Row(y);
   const uint8_t* b = t.base.Row(y);
-  for (int32_t x = x0; x < x1; x += 8) {
+  __m256d dx0 = _mm256_add_pd(_mm256_set1_pd(double(x0 - t.pivot.X)), lanes);
+  for (int32_t x = x0; x < x1; x += 8, dx0 = _mm256_add_pd(dx0, eight)) {
     const int32_t n = x1 - x < 8 ? x1 - x : 8;
     const size_t bytes = size_t(n) * 3;
     uint8_t* out = d + size_t(x) * 3;
     const uint8_t* kept = b + size_t(x) * 3;
-    const __m256d dx0 = _mm256_add_pd(_mm256_set1_pd(double(x - t.pivot.X)), lanes);
     const __m256d dx1 = _mm256_add_pd(dx0, four);
     const __m256i sx = _mm256_add_epi32(
         pivotX, RoundedPair(_mm256_sub_pd(_mm256_mul_pd(dx0, vc), dys), _mm256_sub_pd(_mm256_mul_pd(dx1, vc), dys)));
     const __m256i sy = _mm256_add_epi32(
         pivotY, RoundedPair(_mm256_add_pd(_mm256_mul_pd(dx0, vs), dyc), _mm256_add_pd(_mm256_mul_pd(dx1, vs), dyc)));
-    const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(n), lane),
-                                            _mm256_and_si256(Within(sx, lastX), Within(sy, lastY)));
+    __m256i inside = _mm256_and_si256(Within(sx, lastX), Within(sy, lastY));
+    if (n < 8) inside = _mm256_and_si256(inside, _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lane));
     const int insideBits = _mm256_movemask_ps(_mm256_castsi256_ps(inside));
     if (insideBits == 0) {
       if (b != d) std::memcpy(out, kept, bytes);
@@ -322,8 +322,8 @@ __attribute__((target("avx2"))) void TurnSpan32(const Turn& t, int32_t y, int32_
     }
     const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(sy, stride), _mm256_mullo_epi32(sx, three));
     __m256i taken = PackPixels(_mm256_mask_i32gather_epi32(_mm256_setzero_si256(), pixels, offsets, inside, 1));
-    alignas(32) uint8_t buffer[32] = {};
     if (insideBits != (1 << n) - 1) {  // base's pixels where the source lies outside the picture
+      alignas(32) uint8_t buffer[32];
       std::memcpy(buffer, kept, bytes);
       taken = _mm256_blendv_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(buffer)), taken, PackPixels(inside));
     }
@@ -331,6 +331,7 @@ __attribute__((target("avx2"))) void TurnSpan32(const Turn& t, int32_t y, int32_
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(taken));
       _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(taken, 1));
     } else {
+      alignas(32) uint8_t buffer[32];
       _mm256_store_si256(reinterpret_cast<__m256i*>(buffer), taken);
       std::memcpy(out, buffer, bytes);
     }
