@@ -62,14 +62,6 @@ void ThumbnailQueue::Request(const std::string& path) {
   wake_.notify_one();
 }
 
-void ThumbnailQueue::Forget(const std::string& path) {
-  std::lock_guard lock(mutex_);
-  const auto at = std::lower_bound(asked_.begin(), asked_.end(), path);
-  if (at != asked_.end() && *at == path) asked_.erase(at);
-  queue_.erase(std::remove(queue_.begin(), queue_.end(), path), queue_.end());
-  if (queue_.empty() && !busy_) idle_.notify_all();
-}
-
 std::vector<Thumbnail> ThumbnailQueue::TakeReady() {
   std::lock_guard lock(mutex_);
   return std::exchange(done_, {});
@@ -82,7 +74,7 @@ void ThumbnailQueue::WaitIdle() {
 
 size_t ThumbnailQueue::Pending() const {
   std::lock_guard lock(mutex_);
-  return queue_.size() + (busy_ ? 1 : 0);
+  return queue_.size() + (decoding_ ? 1 : 0) + done_.size();
 }
 
 void ThumbnailQueue::Work() {
@@ -93,7 +85,7 @@ void ThumbnailQueue::Work() {
     Thumbnail thumbnail;
     thumbnail.path = std::move(queue_.front());
     queue_.pop_front();
-    busy_ = true;
+    busy_ = decoding_ = true;
     lock.unlock();
     try {
       thumbnail.bitmap = MakeThumbnail(thumbnail.path, size_);
@@ -103,13 +95,14 @@ void ThumbnailQueue::Work() {
       if (thumbnail.error.rfind(thumbnail.path + ": ", 0) == 0) thumbnail.error.erase(0, thumbnail.path.size() + 2);
     }
     lock.lock();
-    busy_ = false;
     done_.push_back(std::move(thumbnail));
-    const bool idle = queue_.empty();
+    decoding_ = false;
     lock.unlock();
     if (ready_) ready_();
-    if (idle) idle_.notify_all();
     lock.lock();
+    // Idle only once the window has been told.
+    busy_ = false;
+    if (queue_.empty()) idle_.notify_all();
   }
 }
 

@@ -37,16 +37,13 @@ class ThumbnailQueue {
   ThumbnailQueue(const ThumbnailQueue&) = delete;
   ThumbnailQueue& operator=(const ThumbnailQueue&) = delete;
 
-  // Asks for the thumbnail of `path`, once: a path asked for before (finished or not) is skipped
-  // until Forget.
+  // Asks for the thumbnail of `path`, once: a path asked for before (finished or not) is skipped.
   void Request(const std::string& path);
-  // Lets `path` be asked for again (a changed file) and drops it from the queue.
-  void Forget(const std::string& path);
   // The thumbnails finished since the last call, in the order they were made.
   std::vector<Thumbnail> TakeReady();
   // Waits until every request so far is finished or dropped.
   void WaitIdle();
-  // Requests neither finished nor taken yet.
+  // Requests not taken yet: queued, being made, or made.
   size_t Pending() const;
 
  private:
@@ -57,9 +54,10 @@ class ThumbnailQueue {
   mutable std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<std::string> queue_;
-  std::vector<std::string> asked_;  // sorted: every path requested and not forgotten
+  std::vector<std::string> asked_;  // sorted: every path requested
   std::vector<Thumbnail> done_;
-  bool busy_ = false;
+  bool busy_ = false;      // a request is in hand, until the window has been told of it
+  bool decoding_ = false;  // until its thumbnail is among the finished ones
   bool stop_ = false;
   std::thread worker_;
 };

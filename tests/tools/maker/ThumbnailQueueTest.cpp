@@ -41,7 +41,8 @@ TEST_F(ThumbnailQueueTest, MakesEachRequestOnceInOrderAndSaysWhyAFileFails) {
   for (const std::string& path : paths) queue.Request(path);
   queue.Request(paths[0]);  // asked for again while queued or made: nothing new
   queue.WaitIdle();
-  std::vector<Thumbnail> ready = queue.TakeReady();
+  EXPECT_EQ(queue.Pending(), 3u);  // made, not taken yet
+  const std::vector<Thumbnail> ready = queue.TakeReady();
   ASSERT_EQ(ready.size(), 3u);
   EXPECT_EQ(told.load(), 3);
   for (size_t i = 0; i < ready.size(); ++i) EXPECT_EQ(ready[i].path, paths[i]);
@@ -52,15 +53,6 @@ TEST_F(ThumbnailQueueTest, MakesEachRequestOnceInOrderAndSaysWhyAFileFails) {
   EXPECT_EQ(ready[1].error.find(paths[1]), std::string::npos) << "the list names the file already: " << ready[1].error;
   EXPECT_TRUE(queue.TakeReady().empty());
   EXPECT_EQ(queue.Pending(), 0u);
-
-  // A forgotten path is made again when asked.
-  queue.Forget(paths[2]);
-  queue.Request(paths[2]);
-  queue.Request(paths[0]);
-  queue.WaitIdle();
-  ready = queue.TakeReady();
-  ASSERT_EQ(ready.size(), 1u);
-  EXPECT_EQ(ready[0].path, paths[2]);
 }
 
 TEST_F(ThumbnailQueueTest, EndsWithoutFinishingALongQueue) {
