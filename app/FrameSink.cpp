@@ -1,6 +1,7 @@
 #include "app/FrameSink.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -22,11 +23,17 @@ namespace tarnix {
 
 namespace {
 
+// The processors this process may run on (taskset and container limits narrow them).
+unsigned UsableProcessors() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return unsigned(std::max(1, CPU_COUNT(&set)));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // Frames are numbered as they arrive and encoded on a worker per processor.
 class PngFolder final : public FrameSink {
  public:
-  explicit PngFolder(std::string folder)
-      : folder_(std::move(folder)), encoders_(std::max(1u, std::thread::hardware_concurrency())) {
+  explicit PngFolder(std::string folder) : folder_(std::move(folder)), encoders_(UsableProcessors()) {
     std::filesystem::create_directories(folder_);
     if (folder_.back() != '/') folder_ += '/';
   }

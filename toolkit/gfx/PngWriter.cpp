@@ -61,17 +61,18 @@ void FilterRows(const Bitmap& bitmap, std::vector<uint8_t>& rows) {
 std::string EncodePng(const Bitmap& bitmap) {
   if (bitmap.Empty()) throw TGraphicError("cannot encode an empty picture");
   // Each thread keeps its compressor and its row memory from one picture to the next: frames are
-  // encoded one after another, and fresh pages cost more than the filtering.
+  // encoded one after another, and fresh pages cost more than the filtering. The compressed
+  // bytes only touch the pages they fill.
   thread_local std::unique_ptr<libdeflate_compressor, CompressorFree> compressor;
-  thread_local std::vector<uint8_t> rows, packed;
+  thread_local std::vector<uint8_t> rows;
   // The fastest level: on rendered frames about as small as the slower ones of other encoders,
   // at a fraction of their time.
   if (!compressor) compressor.reset(libdeflate_alloc_compressor(1));
   if (!compressor) throw TGraphicError("cannot encode a picture as PNG: out of memory");
   FilterRows(bitmap, rows);
-  packed.resize(libdeflate_zlib_compress_bound(compressor.get(), rows.size()));
-  const size_t packedBytes =
-      libdeflate_zlib_compress(compressor.get(), rows.data(), rows.size(), packed.data(), packed.size());
+  const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rows.size());
+  const auto packed = std::make_unique_for_overwrite<uint8_t[]>(bound);
+  const size_t packedBytes = libdeflate_zlib_compress(compressor.get(), rows.data(), rows.size(), packed.get(), bound);
   if (packedBytes == 0) throw TGraphicError("cannot encode a picture as PNG");
 
   std::string out = "\x89PNG\r\n\x1a\n";
@@ -84,7 +85,7 @@ std::string EncodePng(const Bitmap& bitmap) {
   // A chunk holds less than 2 GiB.
   constexpr size_t kChunk = size_t(1) << 30;
   for (size_t at = 0; at < packedBytes; at += kChunk)
-    PutChunk(out, "IDAT", packed.data() + at, std::min(kChunk, packedBytes - at));
+    PutChunk(out, "IDAT", packed.get() + at, std::min(kChunk, packedBytes - at));
   PutChunk(out, "IEND", nullptr, 0);
   return out;
 }
