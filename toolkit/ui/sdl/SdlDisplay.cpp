@@ -51,6 +51,9 @@ class SdlDisplay final : public Display, public EventSource {
     // The program has its own signal handling, and cover windows must stay when they lose focus.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A click that ends the show may come just as its window takes the focus; SDL would drop a
+    // click within 10 ms of a focus change.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // SDL's software renderer into the window's own X image (shared memory where the server
     // allows it). Left alone, SDL would put an OpenGL renderer under the window surface, which
     // recreates the X window and, on servers without a graphics card, costs several times more.
