@@ -101,7 +101,8 @@ void BilinearScaler::Draw(Bitmap& dst, const Bitmap& src, const SourceRect& from
   weights_.resize(rowBytes);
   lefts_.resize(rowBytes);
   rights_.resize(rowBytes);
-  mixed_.resize(spanBytes);
+  // The gathers load 4 bytes at a pixel; like a bitmap's rows, the mixed row has a byte to spare.
+  mixed_.resize(spanBytes + 1);
   auto columns = [&](int32_t* offsets, bool right) {
     for (int32_t i = 0; i < w; ++i) {
       const int64_t at = SourceAt(from.Left, from.Width, w, i, sw);
