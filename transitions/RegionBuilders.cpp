@@ -177,10 +177,12 @@ Region TriangleGridRegion(int32_t W, int32_t H, int32_t leg) {
     for (const int32_t cellTop : ys) {
       if (y - top < cellTop || y - top >= cellTop + rows) continue;
       const auto [left, right] = spans[size_t(y - top - cellTop)];
+      // A grid row's spans come in order; those of overlapping grid rows are merged in.
+      const size_t before = row.size();
       for (const int32_t x : xs) row.push_back({x + left, x + right});
+      if (before > 0) std::inplace_merge(row.begin(), row.begin() + std::ptrdiff_t(before), row.end());
     }
     if (row.empty()) continue;
-    std::sort(row.begin(), row.end());
     bands.BeginRow(y);
     for (const auto& [x0, x1] : row) bands.AddSpan(x0, x1);
   }
