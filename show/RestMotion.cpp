@@ -8,6 +8,12 @@
 
 namespace tarnix {
 
+namespace {
+// Without a fixed rate a frame follows the last one as soon as that one is on the screen, but
+// no sooner than this after it began: a small window, presented at once, gets 200 a second.
+constexpr uint32_t kShortestFrame = 5;
+}  // namespace
+
 RestMotion::RestMotion(EventLoop& loop, TCustomTarnixscreen& control)
     : loop_(loop), control_(control), timer_(loop, [this] { Tick(); }, 1, false) {}
 
@@ -46,14 +52,16 @@ void RestMotion::Resume() {
 void RestMotion::Tick() {
   const uint32_t now = loop_.Ticks(), elapsed = now - start_;
   control_.DrawPanZoomFrame(elapsed >= duration_ ? 1.0 : double(elapsed) / duration_);
-  if (elapsed >= duration_)
+  if (elapsed >= duration_) {
     Stop();
-  else
-    timer_.SetInterval(MsToNextFrame(now, frameRate_));
+    return;
+  }
+  // The period starts again now, after the frame was drawn and presented.
+  const uint32_t after = loop_.Ticks(), took = after - now;
+  timer_.SetInterval(frameRate_ > 0 ? MsToNextFrame(after, frameRate_) : took >= kShortestFrame ? 1 : kShortestFrame - took);
 }
 
 uint32_t MsToNextFrame(uint32_t now, int32_t frameRate) {
-  // Without a fixed rate the next frame comes as soon as the loop has presented this one.
   if (frameRate <= 0) return 1;
   const uint64_t rate = uint64_t(frameRate);
   uint64_t k = uint64_t(now) * rate / 1000 + 1;

@@ -11,7 +11,8 @@ class TCustomTarnixscreen;
 // Moves the picture that rests on the control, frame after frame, for as long as it rests. The
 // frames are timed by the event loop's clock: where the display takes its frames at a fixed rate
 // (a rendered show), one is drawn at each of its frame times, so every frame shows the motion at
-// exactly its moment; elsewhere one follows the other as fast as the screen takes them.
+// exactly its moment; elsewhere one follows the other as fast as the screen takes them (at most
+// 200 a second).
 class RestMotion {
  public:
   RestMotion(EventLoop& loop, TCustomTarnixscreen& control);

@@ -84,6 +84,24 @@ TEST_F(RestMotionShowTest, EachFrameTimeOfARestShowsTheNextFrame) {
   EXPECT_FALSE(Same(last, Surface()));
 }
 
+// On a screen that takes frames as they come, a frame that is presented at once is followed by
+// the next 5 ms after it began.
+TEST_F(RestMotionShowTest, WithoutAFixedRateFramesComeAtMost200ASecond) {
+  Settings("[Set]\nuseeffects=1,\nImageSequence=0\nImageInterval=1\nPanZoom=1\n");
+  SaverSetting.PictureList = {Gradient("a.png", 0), Gradient("b.png", 60)};
+  StartShow();
+  RunUntilShown(1);
+  Bitmap before = Surface();
+  int changes = 0;
+  for (int ms = 0; ms < 100; ++ms) {
+    RunFor(1);
+    const Bitmap now = Surface();
+    changes += !Same(now, before);
+    before = now;
+  }
+  EXPECT_EQ(changes, 20);
+}
+
 // A pause holds the moving picture still; going on moves it on from where it stood.
 TEST_F(RestMotionShowTest, APauseHoldsTheMotionStill) {
   display_.SetFrameRate(30);
