@@ -73,10 +73,14 @@ TEST(Region, TiledIsTheUnionOfTheCopies) {
           copy.Offset(-3 + i * step, 2 + j * step);
           joined = Region::Combine(joined, copy, CombineMode::Or);
         }
-      EXPECT_EQ(Region::Tiled(shape, -3, step, 4, 2, step, 3).Rects(), joined.Rects()) << "step " << step;
+      const Rect everywhere{-1000, -1000, 1000, 1000}, within{2, 5, 31, 40};
+      EXPECT_EQ(Region::Tiled(shape, -3, step, 4, 2, step, 3, everywhere).Rects(), joined.Rects()) << "step " << step;
+      EXPECT_EQ(Region::Tiled(shape, -3, step, 4, 2, step, 3, within).Rects(),
+                Region::Combine(joined, Region::FromRect(within), CombineMode::And).Rects())
+          << "step " << step << " within";
     }
-  EXPECT_TRUE(Region::Tiled(Region(), 0, 5, 3, 0, 5, 3).IsEmpty());
-  EXPECT_TRUE(Region::Tiled(shapes[0], 0, 5, 0, 0, 5, 3).IsEmpty());
+  EXPECT_TRUE(Region::Tiled(Region(), 0, 5, 3, 0, 5, 3, {0, 0, 50, 50}).IsEmpty());
+  EXPECT_TRUE(Region::Tiled(shapes[0], 0, 5, 0, 0, 5, 3, {0, 0, 50, 50}).IsEmpty());
 }
 
 TEST(Region, CombineModes) {

@@ -32,8 +32,10 @@ class Region {
   static Region Polygon(std::span<const Point> points, PolyFillMode mode = PolyFillMode::Winding);
   static Region Combine(const Region& a, const Region& b, CombineMode mode);
   // The union of nx by ny copies of shape on a grid, moved by (x0 + i * dx, y0 + j * dy) for
-  // 0 <= i < nx and 0 <= j < ny; built band by band, not from the copies' rectangles.
-  static Region Tiled(const Region& shape, int32_t x0, int32_t dx, int32_t nx, int32_t y0, int32_t dy, int32_t ny);
+  // 0 <= i < nx and 0 <= j < ny, within the rectangle `within`; built band by band, not from the
+  // copies' rectangles.
+  static Region Tiled(const Region& shape, int32_t x0, int32_t dx, int32_t nx, int32_t y0, int32_t dy, int32_t ny,
+                      const Rect& within);
 
   void Offset(int32_t dx, int32_t dy);
   bool IsEmpty() const;

@@ -12,7 +12,8 @@ namespace {
 int32_t FloorDiv(int32_t a, int32_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 }  // namespace
 
-Region Region::Tiled(const Region& shape, int32_t x0, int32_t dx, int32_t nx, int32_t y0, int32_t dy, int32_t ny) {
+Region Region::Tiled(const Region& shape, int32_t x0, int32_t dx, int32_t nx, int32_t y0, int32_t dy, int32_t ny,
+                     const Rect& within) {
   int n = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(&shape.impl().r, &n);
   if (n == 0 || nx <= 0 || ny <= 0) return Region();
@@ -42,11 +43,15 @@ Region Region::Tiled(const Region& shape, int32_t x0, int32_t dx, int32_t nx, in
     }
     b = e;
   }
+  // Rows outside `within` are left out whole.
+  edges.push_back(within.Top);
+  edges.push_back(within.Bottom);
   std::sort(edges.begin(), edges.end());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
   BandBuilder out;
   for (size_t e = 0; e + 1 < edges.size(); ++e) {
     const int32_t y = edges[e];
+    if (y < within.Top || y >= within.Bottom) continue;
     // The copies whose rows reach y: top <= y - y0 - j * dy < bottom.
     const int32_t jFirst = std::max(FloorDiv(y - y0 - bottom, dy) + 1, 0);
     const int32_t jLast = std::min(FloorDiv(y - y0 - top, dy), ny - 1);
@@ -72,7 +77,7 @@ Region Region::Tiled(const Region& shape, int32_t x0, int32_t dx, int32_t nx, in
     if (spans.empty()) continue;
     if (!ordered) std::sort(spans.begin(), spans.end());
     out.BeginRows(y, edges[e + 1]);
-    for (const auto& [a, b] : spans) out.AddSpan(a, b);
+    for (const auto& [a, b] : spans) out.AddSpan(std::max(a, within.Left), std::min(b, within.Right));
   }
   return out.Finish();
 }

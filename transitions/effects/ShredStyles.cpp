@@ -28,12 +28,12 @@ Region RectangularShred(const Bitmap&, int32_t W, int32_t H, int32_t, int32_t, i
 
 // The union of one shape, given around (0, 0), placed at every cell's centre. The shape is
 // scan-converted once, since a shape moved by whole pixels covers the same pixels moved, and the
-// union is built band by band from the grid: merging the shapes one by one into a growing region
-// would copy that region for every cell.
+// union is built band by band from the grid, within the picture: merging the shapes one by one
+// into a growing region would copy that region for every cell.
 Region CombinedShred(int32_t W, int32_t H, const Region& shape) {
   const int32_t s = CellHalf(W, H), side = 2 * s;
   const int32_t columns = (W + side - 1) / side, rows = (H + side - 1) / side;  // cells whose corner is inside
-  return Region::Tiled(shape, s, side, columns, s, side, rows);
+  return Region::Tiled(shape, s, side, columns, s, side, rows, {0, 0, W, H});
 }
 
 Region CircularShred(const Bitmap&, int32_t W, int32_t H, int32_t, int32_t, int32_t p) {
