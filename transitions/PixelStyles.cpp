@@ -18,44 +18,36 @@ namespace tarnix {
 
 namespace {
 
-// One row of the cross-fade, byte by byte.
+// One row of the cross-fade, byte by byte, with the multipliers of the two weights.
 void BlendRow(uint8_t* d, const uint8_t* b, const uint8_t* s, size_t n, uint16_t keep, uint16_t take) {
-  for (size_t i = 0; i < n; ++i) d[i] = uint8_t(DivideBy100(uint16_t(b[i] * keep)) + DivideBy100(uint16_t(s[i] * take)));
+  for (size_t i = 0; i < n; ++i) d[i] = uint8_t(Weigh(b[i], keep) + Weigh(s[i], take));
 }
 
-// x div 100 in each 16-bit lane.
-__attribute__((target("avx512f,avx512bw"))) inline __m512i DivideLanesBy100(__m512i x) {
-  return _mm512_srli_epi16(_mm512_mulhi_epu16(x, _mm512_set1_epi16(int16_t(kDivide100Multiplier))),
-                           kDivide100Shift - 16);
-}
-
-// Sixty-four bytes a step: the even and the odd bytes of each 16-bit lane are weighed in lanes of
-// their own (the products stay below 2^16) and put back together; the row's end is loaded and
-// stored through a byte mask.
+// Sixty-four bytes a step, each weighed by one multiplication in a 16-bit lane: the even bytes low
+// in their lanes, whose results are the high halves of the products, the odd bytes high in theirs,
+// whose results (times 256) are the high bytes of the high halves. The two weighed bytes of a lane
+// add up to at most 255 and never carry into the other byte. The row's end is loaded and stored
+// through a byte mask.
 __attribute__((target("avx512f,avx512bw"))) void BlendRow64(uint8_t* d, const uint8_t* b, const uint8_t* s, size_t n,
                                                             uint16_t keep, uint16_t take) {
-  const __m512i vkeep = _mm512_set1_epi16(int16_t(keep)), vtake = _mm512_set1_epi16(int16_t(take));
-  const __m512i low = _mm512_set1_epi16(0xFF);
+  const __m512i mkeep = _mm512_set1_epi16(int16_t(keep)), mtake = _mm512_set1_epi16(int16_t(take));
+  const __m512i low = _mm512_set1_epi16(0x00FF), high = _mm512_set1_epi16(int16_t(0xFF00));
   for (size_t i = 0; i < n; i += 64) {
     const __mmask64 m = n - i >= 64 ? ~__mmask64(0) : (__mmask64(1) << (n - i)) - 1;
     const __m512i vb = _mm512_maskz_loadu_epi8(m, b + i), vs = _mm512_maskz_loadu_epi8(m, s + i);
-    const __m512i even = _mm512_add_epi16(DivideLanesBy100(_mm512_mullo_epi16(_mm512_and_si512(vb, low), vkeep)),
-                                          DivideLanesBy100(_mm512_mullo_epi16(_mm512_and_si512(vs, low), vtake)));
-    const __m512i odd = _mm512_add_epi16(DivideLanesBy100(_mm512_mullo_epi16(_mm512_srli_epi16(vb, 8), vkeep)),
-                                         DivideLanesBy100(_mm512_mullo_epi16(_mm512_srli_epi16(vs, 8), vtake)));
-    _mm512_mask_storeu_epi8(d + i, m, _mm512_or_si512(even, _mm512_slli_epi16(odd, 8)));
+    const __m512i even = _mm512_add_epi16(_mm512_mulhi_epu16(_mm512_and_si512(vb, low), mkeep),
+                                          _mm512_mulhi_epu16(_mm512_and_si512(vs, low), mtake));
+    const __m512i odd =
+        _mm512_add_epi16(_mm512_and_si512(_mm512_mulhi_epu16(_mm512_and_si512(vb, high), mkeep), high),
+                         _mm512_and_si512(_mm512_mulhi_epu16(_mm512_and_si512(vs, high), mtake), high));
+    _mm512_mask_storeu_epi8(d + i, m, _mm512_or_si512(even, odd));
   }
 }
 
-// Thirty-two bytes a step, each weighed by one multiplication (WeightMultiplier) in a 16-bit lane:
-// the even bytes low in their lanes, whose results are the high halves of the products, the odd
-// bytes high in theirs, whose results (times 256) are the high bytes of the high halves. The two
-// weighed bytes of a lane add up to at most 255 and never carry into the other byte. The row's
-// last bytes go one by one.
+// The same thirty-two bytes a step; the row's last bytes go one by one.
 __attribute__((target("avx2"))) void BlendRow32(uint8_t* d, const uint8_t* b, const uint8_t* s, size_t n,
                                                 uint16_t keep, uint16_t take) {
-  const __m256i mkeep = _mm256_set1_epi16(int16_t(WeightMultiplier(keep)));
-  const __m256i mtake = _mm256_set1_epi16(int16_t(WeightMultiplier(take)));
+  const __m256i mkeep = _mm256_set1_epi16(int16_t(keep)), mtake = _mm256_set1_epi16(int16_t(take));
   const __m256i low = _mm256_set1_epi16(0x00FF), high = _mm256_set1_epi16(int16_t(0xFF00));
   size_t i = 0;
   for (; n - i >= 32; i += 32) {
@@ -83,9 +75,10 @@ void BlendBitmaps(Bitmap& frame, const Bitmap& base, const Bitmap& picture, int3
       for (int32_t y = 0; y < frame.Height(); ++y) std::memcpy(frame.Row(y), from.Row(y), bytes);
     return;
   }
+  const uint16_t keepBy = WeightMultiplier(keep), takeBy = WeightMultiplier(take);
   const SimdLevel level = CurrentSimdLevel();
   const auto row = level == SimdLevel::Avx512 ? BlendRow64 : level == SimdLevel::Avx2 ? BlendRow32 : BlendRow;
-  for (int32_t y = 0; y < frame.Height(); ++y) row(frame.Row(y), base.Row(y), picture.Row(y), bytes, keep, take);
+  for (int32_t y = 0; y < frame.Height(); ++y) row(frame.Row(y), base.Row(y), picture.Row(y), bytes, keepBy, takeBy);
 }
 
 namespace {

@@ -9,11 +9,6 @@ namespace tarnix {
 // The pixel styles draw a whole frame from what it starts from (`base`: the snapshot, or the frame
 // itself when it already holds it) and the new picture. All three bitmaps have the same size.
 
-// x div 100 for every x up to 255 * 100, as a multiplication and a shift: 5243 / 2^19 exceeds
-// 1/100 by so little that the product never reaches the next integer below 25600.
-constexpr uint32_t kDivide100Multiplier = 5243, kDivide100Shift = 19;
-constexpr uint16_t DivideBy100(uint16_t x) { return uint16_t((uint32_t(x) * kDivide100Multiplier) >> kDivide100Shift); }
-
 // (x k) div 100 for every byte x and weight k below 100, as one multiplication of which the high
 // 16 bits are kept: the multiplier exceeds k 2^16 / 100 by less than 1, which adds less than 0.004
 // to x k / 100, whose fraction is at most 0.99, so the product never reaches the next integer.

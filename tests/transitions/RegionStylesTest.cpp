@@ -153,7 +153,6 @@ TEST(RegionStyles, FadeIsTwoTruncatingDivisions) {
 }
 
 TEST(RegionStyles, FadeMatchesTheFormulaForEveryByteAndProgress) {
-  for (uint32_t x = 0; x <= 255 * 100; ++x) ASSERT_EQ(DivideBy100(uint16_t(x)), x / 100) << x;
   for (uint32_t k = 0; k < 100; ++k)
     for (uint32_t x = 0; x <= 255; ++x) ASSERT_EQ(Weigh(uint8_t(x), WeightMultiplier(uint16_t(k))), x * k / 100) << x << " " << k;
   // Every pair of bytes in every component, on rows whose length is no multiple of a vector, at
