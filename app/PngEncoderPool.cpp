@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "toolkit/gfx/Codecs.h"
 
@@ -82,8 +83,11 @@ void PngEncoderPool::Finish() {
 }
 
 void PngEncoderPool::Work() {
+  std::vector<uint8_t> rows;
   std::unique_lock lock(mutex_);
   for (;;) {
+    // A worker without work holds no frame's memory: a render of few frames a second keeps little.
+    if (queue_.empty()) rows = std::vector<uint8_t>();
     // Frames already queued are written even when the pool is being destroyed.
     changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });
     if (queue_.empty()) return;
@@ -94,7 +98,7 @@ void PngEncoderPool::Work() {
     std::exception_ptr failure;
     if (job.Frame) {
       try {
-        job.Png->Bytes = EncodePng(*job.Frame);
+        job.Png->Bytes = EncodePng(*job.Frame, rows);
       } catch (...) {
         failure = std::current_exception();
       }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/gfx/Bitmap.h"
 #include "toolkit/gfx/Picture.h"
@@ -59,8 +60,10 @@ bool LoadScalablePicture(Picture& picture, const std::string& path, int32_t boxW
 // cut short or damaged.
 void CheckPictureFile(const std::string& path);
 
-// The bytes of a PNG file of the picture; raises TGraphicError for an empty one.
-std::string EncodePng(const Bitmap& bitmap);
+// The bytes of a PNG file of the picture; raises TGraphicError for an empty one. `rows` is work
+// memory that a caller encoding frame after frame keeps, so that each frame does not take (and
+// clear) fresh pages.
+std::string EncodePng(const Bitmap& bitmap, std::vector<uint8_t>& rows);
 // Writes a PNG file; raises TGraphicError when it cannot.
 void SavePng(const Bitmap& bitmap, const std::string& path);
 // Writes bytes that EncodePng made as a file; raises TGraphicError when it cannot.

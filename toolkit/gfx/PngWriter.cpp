@@ -58,13 +58,10 @@ void FilterRows(const Bitmap& bitmap, std::vector<uint8_t>& rows) {
 }
 }  // namespace
 
-std::string EncodePng(const Bitmap& bitmap) {
+std::string EncodePng(const Bitmap& bitmap, std::vector<uint8_t>& rows) {
   if (bitmap.Empty()) throw TGraphicError("cannot encode an empty picture");
-  // Each thread keeps its compressor and its row memory from one picture to the next: frames are
-  // encoded one after another, and fresh pages cost more than the filtering. The compressed
-  // bytes only touch the pages they fill.
+  // Each thread keeps its compressor; the compressed bytes only touch the pages they fill.
   thread_local std::unique_ptr<libdeflate_compressor, CompressorFree> compressor;
-  thread_local std::vector<uint8_t> rows;
   // The fastest level: on rendered frames about as small as the slower ones of other encoders,
   // at a fraction of their time.
   if (!compressor) compressor.reset(libdeflate_alloc_compressor(1));
@@ -99,7 +96,8 @@ void SavePngBytes(std::string_view png, const std::string& path) {
 
 void SavePng(const Bitmap& bitmap, const std::string& path) {
   if (bitmap.Empty()) throw TGraphicError("cannot write an empty picture: " + path);
-  SavePngBytes(EncodePng(bitmap), path);
+  std::vector<uint8_t> rows;
+  SavePngBytes(EncodePng(bitmap, rows), path);
 }
 
 }  // namespace tarnix
