@@ -2,12 +2,15 @@
 
 #include <stdlib.h>
 
+#include <sstream>
+
 #include "package/PackageReader.h"
 #include "package/PackageWriter.h"
 #include "package/RunState.h"
 #include "tests/fixtures/PictureFixtures.h"
 #include "toolkit/base/FileBytes.h"
 #include "toolkit/base/IniDocument.h"
+#include "tools/builder/SaverBuilder.h"
 
 namespace tarnix::testing {
 namespace fs = std::filesystem;
@@ -40,6 +43,12 @@ void MakerFixture::Put(const std::string& name, const std::string& bytes) { Writ
 
 void MakerFixture::Jpeg(const std::string& name, TColor colour, int32_t width, int32_t height) {
   WriteJpeg(P(name), Bitmap(width, height, colour));
+}
+
+void MakerFixture::Build(std::vector<std::string> args) {
+  args.insert(args.begin(), {"--runtime", P("runtime")});
+  std::ostringstream log, warnings;
+  BuildSaver(ParseBuildArguments(args), log, warnings);
 }
 
 SaverContents MakerFixture::Contents(const std::string& saver) {

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "toolkit/base/Geometry.h"
+#include "tools/maker/MakerProject.h"
 
 namespace tarnix::testing {
 
@@ -27,8 +29,21 @@ class MakerFixture : public ::testing::Test {
   void Put(const std::string& name, const std::string& bytes);
   void Jpeg(const std::string& name, TColor colour, int32_t width = 48, int32_t height = 32);
   SaverContents Contents(const std::string& saver);
+  // Writes a saver with tarnix-build's own code from its command-line `args`, on the fake runtime.
+  void Build(std::vector<std::string> args);
 
   std::filesystem::path root_;
+};
+
+// The fixture with a project on the fake runtime.
+class MakerProjectFixture : public MakerFixture {
+ protected:
+  void SetUp() override {
+    MakerFixture::SetUp();
+    project_.SetRuntimePath(P("runtime"));
+  }
+
+  MakerProject project_;
 };
 
 }  // namespace tarnix::testing

@@ -6,32 +6,15 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "tests/tools/maker/MakerFixture.h"
 #include "toolkit/base/FileBytes.h"
-#include "tools/builder/SaverBuilder.h"
-#include "tools/maker/MakerProject.h"
 
 namespace tarnix {
 namespace {
 namespace fs = std::filesystem;
 
-class MakerSaveTest : public testing::MakerFixture {
- protected:
-  void SetUp() override {
-    MakerFixture::SetUp();
-    project_.SetRuntimePath(P("runtime"));
-  }
-
-  void Build(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--runtime", P("runtime")});
-    std::ostringstream log, warnings;
-    BuildSaver(ParseBuildArguments(args), log, warnings);
-  }
-
-  MakerProject project_;
-};
+class MakerSaveTest : public testing::MakerProjectFixture {};
 
 TEST_F(MakerSaveTest, SameInputsGiveTheSameSaverAsTheBuilder) {
   Build({"-p", P("in/pics"), "-m", P("in/music"), "-r", P("in/readme.txt"), "-t", "Holiday",

@@ -4,14 +4,12 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <sstream>
 
 #include "tests/app/ChildProcess.h"
 #include "tests/fixtures/XvfbServer.h"
 #include "tests/sdl/XClient.h"
 #include "tests/tools/maker/MakerFixture.h"
 #include "toolkit/base/FileBytes.h"
-#include "tools/builder/SaverBuilder.h"
 // Last: Xlib's macros would change the names above.
 #include <X11/Xlib.h>
 
@@ -63,8 +61,7 @@ class MakerWindowTest : public testing::MakerFixture {
 TEST_F(MakerWindowTest, SigtermEndsItAtOnceWhileTheCloseQuestionWaits) {
   if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
   XvfbServer server(1100, 800);
-  std::ostringstream log, warnings;
-  BuildSaver(ParseBuildArguments({"--runtime", P("runtime"), "-p", P("in/pics/a9.jpg"), P("out/s.scr")}), log, warnings);
+  Build({"-p", P("in/pics/a9.jpg"), P("out/s.scr")});
   const std::string saved = ReadFileBytes(P("out/s.scr")).value();
 
   const int pid = StartChild(TARNIX_MAKER, {P("out/s.scr")}, {{"GSETTINGS_BACKEND", "memory"}}, root_.string());

@@ -13,7 +13,6 @@
 #include "tests/sdl/XClient.h"
 #include "tests/tools/maker/MakerFixture.h"
 #include "toolkit/base/FileBytes.h"
-#include "tools/builder/SaverBuilder.h"
 // Last: Xlib's macros would change the names above.
 #include <X11/Xlib.h>
 
@@ -69,8 +68,7 @@ TEST_F(PreviewPageWindowTest, TheRuntimeDrawsInThePageWhileItIsShown) {
   if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
   XvfbServer server(1100, 800);
   Jpeg("red.jpg", RGB(230, 20, 20), 640, 360);
-  std::ostringstream log, warnings;
-  BuildSaver(ParseBuildArguments({"--runtime", P("runtime"), "-p", P("red.jpg"), P("out/s.scr")}), log, warnings);
+  Build({"-p", P("red.jpg"), P("out/s.scr")});
   // A runtime folder of the test's own: the runtime runs once per user, and other tests run it.
   mkdir(P("run").c_str(), 0700);
   const int pid = StartChild(TARNIX_MAKER, {P("out/s.scr")}, {{"GSETTINGS_BACKEND", "memory"}, {"XDG_RUNTIME_DIR", P("run")}},
