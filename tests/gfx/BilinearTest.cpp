@@ -6,6 +6,7 @@
 #include <random>
 
 #include "tests/gfx/PixelAccess.h"
+#include "tests/gfx/SimdLevels.h"
 #include "toolkit/gfx/Bilinear.h"
 #include "toolkit/gfx/BlurredCover.h"
 #include "toolkit/gfx/Canvas.h"
@@ -115,19 +116,7 @@ TEST_P(Bilinear, BlurredCoverIsSmoothDarkAndTheSameAtEveryLevel) {
   EXPECT_TRUE(SamePixels(backdrop, scalar));
 }
 
-std::string LevelName(const ::testing::TestParamInfo<SimdLevel>& info) {
-  switch (info.param) {
-    case SimdLevel::Scalar: return "Scalar";
-    case SimdLevel::Ssse3: return "Ssse3";
-    case SimdLevel::Avx2: return "Avx2";
-    case SimdLevel::Avx512: return "Avx512";
-  }
-  return "Unknown";
-}
-
-INSTANTIATE_TEST_SUITE_P(Kernels, Bilinear,
-                         ::testing::Values(SimdLevel::Scalar, SimdLevel::Ssse3, SimdLevel::Avx2, SimdLevel::Avx512),
-                         LevelName);
+INSTANTIATE_TEST_SUITE_P(Kernels, Bilinear, testing::kEverySimdLevel, testing::SimdLevelName);
 
 }  // namespace
 }  // namespace tarnix

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/gfx/PixelAccess.h"
+#include "tests/gfx/SimdLevels.h"
 #include "toolkit/gfx/Canvas.h"
 #include "toolkit/gfx/Region.h"
 #include "toolkit/gfx/SimdLevel.h"
@@ -172,19 +173,7 @@ TEST(CopyRectStreaming, GivesTheBytesOfCopyRect) {
   }
 }
 
-std::string LevelName(const ::testing::TestParamInfo<SimdLevel>& info) {
-  switch (info.param) {
-    case SimdLevel::Scalar: return "Scalar";
-    case SimdLevel::Ssse3: return "Ssse3";
-    case SimdLevel::Avx2: return "Avx2";
-    case SimdLevel::Avx512: return "Avx512";
-  }
-  return "Unknown";
-}
-
-INSTANTIATE_TEST_SUITE_P(Kernels, AgainstReference,
-                         ::testing::Values(SimdLevel::Scalar, SimdLevel::Ssse3, SimdLevel::Avx2, SimdLevel::Avx512),
-                         LevelName);
+INSTANTIATE_TEST_SUITE_P(Kernels, AgainstReference, testing::kEverySimdLevel, testing::SimdLevelName);
 
 }  // namespace
 }  // namespace tarnix
