@@ -19,6 +19,14 @@ GtkWidget* MnemonicLabel(const char* text, GtkWidget* target) {
   return label;
 }
 
+GtkWidget* AddButton(GtkWidget* box, const char* text, GCallback clicked, gpointer data, const char* tip) {
+  GtkWidget* button = gtk_button_new_with_mnemonic(text);
+  if (tip) gtk_widget_set_tooltip_text(button, tip);
+  g_signal_connect(button, "clicked", clicked, data);
+  gtk_box_pack_start(GTK_BOX(box), button, FALSE, FALSE, 0);
+  return button;
+}
+
 GtkWidget* Scrolled(GtkWidget* child) {
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);

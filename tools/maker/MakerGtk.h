@@ -13,6 +13,10 @@ std::string Escaped(const std::string& text);
 // A label whose underlined letter moves the focus to `target`.
 GtkWidget* MnemonicLabel(const char* text, GtkWidget* target);
 
+// A button with an underlined letter at the end of `box`, calling `clicked` with `data`; `tip`, when
+// given, shows when the pointer rests on it.
+GtkWidget* AddButton(GtkWidget* box, const char* text, GCallback clicked, gpointer data, const char* tip = nullptr);
+
 // `child` in a scrolled window that fills what it is given.
 GtkWidget* Scrolled(GtkWidget* child);
 

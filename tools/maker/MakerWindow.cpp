@@ -123,10 +123,8 @@ struct MakerWindow::View {
 
   void ToolButton(GtkWidget* bar, GtkAccelGroup* keys, const char* label, guint key, GdkModifierType modifiers,
                   GCallback callback) {
-    GtkWidget* button = gtk_button_new_with_mnemonic(label);
-    g_signal_connect(button, "clicked", callback, this);
+    GtkWidget* button = AddButton(bar, label, callback, this);
     if (key) gtk_widget_add_accelerator(button, "clicked", keys, key, modifiers, GTK_ACCEL_VISIBLE);
-    gtk_box_pack_start(GTK_BOX(bar), button, FALSE, FALSE, 0);
   }
 
   void ShowTitle() {

@@ -53,10 +53,10 @@ struct MusicPage::View {
     gtk_label_set_xalign(GTK_LABEL(heading), 0);
     gtk_box_pack_start(GTK_BOX(music), heading, FALSE, FALSE, 0);
     GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
-    Button(buttons, "Add _music...", G_CALLBACK(OnAdd));
-    Button(buttons, "Remove trac_k", G_CALLBACK(OnRemove));
-    Button(buttons, "Move _up", G_CALLBACK(OnUp));
-    Button(buttons, "Move do_wn", G_CALLBACK(OnDown));
+    AddButton(buttons, "Add _music...", G_CALLBACK(OnAdd), this);
+    AddButton(buttons, "Remove trac_k", G_CALLBACK(OnRemove), this);
+    AddButton(buttons, "Move _up", G_CALLBACK(OnUp), this);
+    AddButton(buttons, "Move do_wn", G_CALLBACK(OnDown), this);
     gtk_box_pack_start(GTK_BOX(music), buttons, FALSE, FALSE, 0);
     GtkWidget* typed = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
     pathEntry = gtk_entry_new();
@@ -91,17 +91,12 @@ struct MusicPage::View {
     GtkWidget* readmeRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
     gtk_box_pack_start(GTK_BOX(readmeRow), MnemonicLabel("_Read-me, shown in the settings dialog:", readmeView), FALSE,
                        FALSE, 0);
-    Button(readmeRow, "_Load from a file...", G_CALLBACK(OnLoadReadme));
+    AddButton(readmeRow, "_Load from a file...", G_CALLBACK(OnLoadReadme), this);
     gtk_box_pack_start(GTK_BOX(right), readmeRow, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(right), Scrolled(readmeView), TRUE, TRUE, 0);
     gtk_box_pack_start(GTK_BOX(page), right, TRUE, TRUE, 0);
   }
 
-  void Button(GtkWidget* box, const char* label, GCallback callback) {
-    GtkWidget* button = gtk_button_new_with_mnemonic(label);
-    g_signal_connect(button, "clicked", callback, this);
-    gtk_box_pack_start(GTK_BOX(box), button, FALSE, FALSE, 0);
-  }
 
   void TextRow(GtkWidget* grid, int row, const char* label, MakerText which, const char* empty) {
     GtkWidget* entry = gtk_entry_new();

@@ -74,12 +74,12 @@ struct PicturesPage::View {
     gtk_container_set_border_width(GTK_CONTAINER(page), 8);
 
     GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
-    AddButton(buttons, "Add _pictures...", G_CALLBACK(OnAddFiles));
-    AddButton(buttons, "Add _folder...", G_CALLBACK(OnAddFolder));
-    AddButton(buttons, "_Link folder...", G_CALLBACK(OnLinkFolder));
-    AddButton(buttons, "_Remove", G_CALLBACK(OnRemove));
-    AddButton(buttons, "Move _up", G_CALLBACK(OnUp));
-    AddButton(buttons, "Move do_wn", G_CALLBACK(OnDown));
+    AddButton(buttons, "Add _pictures...", G_CALLBACK(OnAddFiles), this);
+    AddButton(buttons, "Add _folder...", G_CALLBACK(OnAddFolder), this);
+    AddButton(buttons, "_Link folder...", G_CALLBACK(OnLinkFolder), this);
+    AddButton(buttons, "_Remove", G_CALLBACK(OnRemove), this);
+    AddButton(buttons, "Move _up", G_CALLBACK(OnUp), this);
+    AddButton(buttons, "Move do_wn", G_CALLBACK(OnDown), this);
     count = gtk_label_new(nullptr);
     gtk_box_pack_end(GTK_BOX(buttons), count, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(page), buttons, FALSE, FALSE, 0);
@@ -120,11 +120,6 @@ struct PicturesPage::View {
     ShowFields();
   }
 
-  void AddButton(GtkWidget* box, const char* label, GCallback callback) {
-    GtkWidget* button = gtk_button_new_with_mnemonic(label);
-    g_signal_connect(button, "clicked", callback, this);
-    gtk_box_pack_start(GTK_BOX(box), button, FALSE, FALSE, 0);
-  }
 
   void AddColumn(const char* title, GtkCellRenderer* cell, const char* attribute, int column, bool expand = false) {
     GtkTreeViewColumn* view = gtk_tree_view_column_new_with_attributes(title, cell, attribute, column, nullptr);

@@ -1,13 +1,16 @@
 #include "tools/maker/PreviewPage.h"
 
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <iostream>
 #include <string>
 
+#include "tools/maker/MakerGtk.h"
 #include "tools/maker/MakerProject.h"
 #include "tools/maker/PreviewSession.h"
+
+// Last: the X11 headers define names such as None.
+#include <gdk/gdkx.h>
 
 namespace tarnix {
 namespace {
@@ -170,13 +173,6 @@ void RenderClicked(GtkButton*, gpointer data) {
   Run(view, {ShowKind::Render, 0, {output, size.width, size.height, gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(view.seconds))}});
 }
 
-GtkWidget* Button(const char* text, const char* tip, GCallback clicked, PreviewView& view) {
-  GtkWidget* button = gtk_button_new_with_mnemonic(text);
-  gtk_widget_set_tooltip_text(button, tip);
-  g_signal_connect(button, "clicked", clicked, &view);
-  return button;
-}
-
 }  // namespace
 
 GtkWidget* MakePreviewPage(MakerProject& project) {
@@ -206,11 +202,8 @@ GtkWidget* MakePreviewPage(MakerProject& project) {
   gtk_box_pack_start(GTK_BOX(view->page), frame, FALSE, FALSE, 0);
 
   GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
-  gtk_box_pack_start(GTK_BOX(buttons),
-                     Button("_Restart", "Run the saver again as it is now", G_CALLBACK(RestartClicked), *view),
-                     FALSE, FALSE, 0);
-  gtk_box_pack_start(GTK_BOX(buttons), Button("_Stop", "End the preview, the show or the video", G_CALLBACK(StopClicked), *view),
-                     FALSE, FALSE, 0);
+  AddButton(buttons, "_Restart", G_CALLBACK(RestartClicked), view, "Run the saver again as it is now");
+  AddButton(buttons, "_Stop", G_CALLBACK(StopClicked), view, "End the preview, the show or the video");
   gtk_box_pack_start(GTK_BOX(buttons), gtk_separator_new(GTK_ORIENTATION_VERTICAL), FALSE, FALSE, 6);
   gtk_box_pack_start(GTK_BOX(buttons), gtk_label_new("A video of"), FALSE, FALSE, 0);
   view->sizes = gtk_combo_box_text_new();
@@ -221,10 +214,8 @@ GtkWidget* MakePreviewPage(MakerProject& project) {
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(view->seconds), 20);
   gtk_box_pack_start(GTK_BOX(buttons), view->seconds, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(buttons), gtk_label_new("seconds"), FALSE, FALSE, 0);
-  gtk_box_pack_start(GTK_BOX(buttons),
-                     Button("Render a _video...", "Write the first seconds of the show as a video file",
-                            G_CALLBACK(RenderClicked), *view),
-                     FALSE, FALSE, 0);
+  AddButton(buttons, "Render a _video...", G_CALLBACK(RenderClicked), view,
+            "Write the first seconds of the show as a video file");
   gtk_box_pack_start(GTK_BOX(view->page), buttons, FALSE, FALSE, 0);
 
   view->progress = gtk_progress_bar_new();

@@ -9,6 +9,7 @@
 #include "package/SettingsTable.h"
 #include "toolkit/gfx/Pixbuf.h"
 #include "transitions/effects/StyleFamilies.h"
+#include "tools/maker/MakerGtk.h"
 #include "tools/maker/MakerProject.h"
 #include "tools/maker/StylePreviewAnimator.h"
 
@@ -178,7 +179,7 @@ void Toggled(GtkToggleButton* check, gpointer data) {
   }
 }
 
-void Scrolled(GtkAdjustment*, gpointer data) {
+void PreviewsScrolled(GtkAdjustment*, gpointer data) {
   auto& view = *static_cast<TransitionsView*>(data);
   // Stills asked for by previews scrolled out of sight are not drawn; those in sight ask again.
   view.animator.DropStillRequests();
@@ -216,13 +217,6 @@ GtkWidget* MakeTile(TransitionsView& view, int style) {
   return box;
 }
 
-GtkWidget* Button(const char* text, const char* tip, GCallback clicked, TransitionsView& view) {
-  GtkWidget* button = gtk_button_new_with_mnemonic(text);
-  gtk_widget_set_tooltip_text(button, tip);
-  g_signal_connect(button, "clicked", clicked, &view);
-  return button;
-}
-
 }  // namespace
 
 GtkWidget* MakeTransitionsPage(MakerProject& project) {
@@ -234,23 +228,18 @@ GtkWidget* MakeTransitionsPage(MakerProject& project) {
   gtk_container_set_border_width(GTK_CONTAINER(view->page), 8);
 
   GtkWidget* bar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
-  gtk_box_pack_start(GTK_BOX(bar),
-                     Button("_All", "Every style", G_CALLBACK(+[](GtkButton*, gpointer data) {
-                              static_cast<TransitionsView*>(data)->project.ChooseAllEffects();
-                            }), *view),
-                     FALSE, FALSE, 0);
-  gtk_box_pack_start(GTK_BOX(bar),
-                     Button("_None", "No style: each picture appears at once",
-                            G_CALLBACK(+[](GtkButton*, gpointer data) {
-                              static_cast<TransitionsView*>(data)->project.ChooseNoEffects();
-                            }), *view),
-                     FALSE, FALSE, 0);
-  gtk_box_pack_start(GTK_BOX(bar),
-                     Button("_Default set", "The styles a saver picks from unless it is told otherwise",
-                            G_CALLBACK(+[](GtkButton*, gpointer data) {
-                              static_cast<TransitionsView*>(data)->project.ChooseDefaultEffects();
-                            }), *view),
-                     FALSE, FALSE, 0);
+  AddButton(bar, "_All", G_CALLBACK(+[](GtkButton*, gpointer data) {
+              static_cast<TransitionsView*>(data)->project.ChooseAllEffects();
+            }),
+            view, "Every style");
+  AddButton(bar, "_None", G_CALLBACK(+[](GtkButton*, gpointer data) {
+              static_cast<TransitionsView*>(data)->project.ChooseNoEffects();
+            }),
+            view, "No style: each picture appears at once");
+  AddButton(bar, "_Default set", G_CALLBACK(+[](GtkButton*, gpointer data) {
+              static_cast<TransitionsView*>(data)->project.ChooseDefaultEffects();
+            }),
+            view, "The styles a saver picks from unless it is told otherwise");
   view->count = gtk_label_new("");
   gtk_label_set_xalign(GTK_LABEL(view->count), 0);
   gtk_label_set_line_wrap(GTK_LABEL(view->count), TRUE);
@@ -290,7 +279,7 @@ GtkWidget* MakeTransitionsPage(MakerProject& project) {
   gtk_container_add(GTK_CONTAINER(view->scroller), families);
   gtk_box_pack_start(GTK_BOX(view->page), view->scroller, TRUE, TRUE, 0);
   g_signal_connect(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(view->scroller)), "value-changed",
-                   G_CALLBACK(Scrolled), view);
+                   G_CALLBACK(PreviewsScrolled), view);
 
   ShowChoices(*view);
   view->subscription = project.Subscribe([view](MakerChange change) {
