@@ -63,8 +63,9 @@ void EndDialogs() {
 std::vector<std::string> ChooseFiles(GtkWindow* parent, const char* title, GtkFileChooserAction action, bool many,
                                      FileFilter filter, const std::string& suggested) {
   const bool save = action == GTK_FILE_CHOOSER_ACTION_SAVE;
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(title, parent, action, "_Cancel", GTK_RESPONSE_CANCEL,
-                                                  save ? "_Save" : "_Choose", GTK_RESPONSE_ACCEPT, nullptr);
+  const char* accept = !save ? "_Choose" : filter == FileFilter::Videos ? "_Render" : "_Save";
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(title, parent, action, "_Cancel", GTK_RESPONSE_CANCEL, accept,
+                                                  GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
   gtk_file_chooser_set_select_multiple(chooser, many && !save);
@@ -91,6 +92,9 @@ std::vector<std::string> ChooseFiles(GtkWindow* parent, const char* title, GtkFi
     case FileFilter::Texts:
       AddFilter(chooser, "Texts", {"*.txt", "*.TXT"});
       break;
+    case FileFilter::Videos:
+      AddFilter(chooser, "Videos (.mp4, .mkv, .webm, .mov, .gif)", {"*.mp4", "*.mkv", "*.webm", "*.mov", "*.gif"});
+      break;
     case FileFilter::None:
       break;
   }
@@ -100,7 +104,7 @@ std::vector<std::string> ChooseFiles(GtkWindow* parent, const char* title, GtkFi
     GSList* files = gtk_file_chooser_get_filenames(chooser);
     for (GSList* file = files; file; file = file->next) {
       std::string path = static_cast<char*>(file->data);
-      if (save && std::filesystem::path(path).extension().empty()) path += ".scr";
+      if (save && filter == FileFilter::Savers && std::filesystem::path(path).extension().empty()) path += ".scr";
       paths.push_back(path);
     }
     g_slist_free_full(files, g_free);

@@ -25,10 +25,10 @@ int RunDialog(GtkWidget* dialog);
 // Cancels every dialog RunDialog runs now, as a signal that ends the program does.
 void EndDialogs();
 
-enum class FileFilter { None, Pictures, Music, Savers, Texts };
+enum class FileFilter { None, Pictures, Music, Savers, Texts, Videos };
 
 // The paths a file chooser returns (none when cancelled). A saver chosen for saving without an
-// extension gets ".scr".
+// extension gets ".scr"; a video is chosen to be rendered.
 std::vector<std::string> ChooseFiles(GtkWindow* parent, const char* title, GtkFileChooserAction action, bool many,
                                      FileFilter filter, const std::string& suggested = "");
 

@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "tools/maker/MakerGtk.h"
 #include "tools/maker/MakerProject.h"
@@ -79,9 +80,10 @@ void Run(PreviewView& view, const ShowRequest& request) {
   try {
     view.session.Start(request);
   } catch (const std::exception& error) {
+    std::cerr << "tarnix-maker: " << error.what() << '\n';
     GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(gtk_widget_get_toplevel(view.page)), GTK_DIALOG_MODAL,
                                                GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s", error.what());
-    gtk_dialog_run(GTK_DIALOG(dialog));
+    RunDialog(dialog);
     gtk_widget_destroy(dialog);
     return;
   }
@@ -151,24 +153,12 @@ void StopClicked(GtkButton*, gpointer data) {
 
 void RenderClicked(GtkButton*, gpointer data) {
   auto& view = *static_cast<PreviewView*>(data);
-  GtkWidget* chooser = gtk_file_chooser_dialog_new("Render a video of the show", GTK_WINDOW(gtk_widget_get_toplevel(view.page)),
-                                                   GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel", GTK_RESPONSE_CANCEL,
-                                                   "_Render", GTK_RESPONSE_ACCEPT, nullptr);
-  gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
   const std::string title = view.project.Text(MakerText::Title);
-  gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), ((title.empty() ? std::string("show") : title) + ".mp4").c_str());
-  GtkFileFilter* filter = gtk_file_filter_new();
-  gtk_file_filter_set_name(filter, "Videos (.mp4, .mkv, .webm, .mov, .gif)");
-  for (const char* pattern : {"*.mp4", "*.mkv", "*.webm", "*.mov", "*.gif"}) gtk_file_filter_add_pattern(filter, pattern);
-  gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
-  std::string output;
-  if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
-    gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
-    if (name) output = name;
-    g_free(name);
-  }
-  gtk_widget_destroy(chooser);
-  if (output.empty()) return;
+  const std::vector<std::string> chosen =
+      ChooseFiles(GTK_WINDOW(gtk_widget_get_toplevel(view.page)), "Render a video of the show",
+                  GTK_FILE_CHOOSER_ACTION_SAVE, false, FileFilter::Videos, (title.empty() ? "show" : title) + ".mp4");
+  if (chosen.empty()) return;
+  const std::string& output = chosen.front();
   const VideoSize& size = kVideoSizes[std::max(0, gtk_combo_box_get_active(GTK_COMBO_BOX(view.sizes)))];
   Run(view, {ShowKind::Render, 0, {output, size.width, size.height, gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(view.seconds))}});
 }
