@@ -174,9 +174,13 @@ using TurnSpan = void (*)(const Turn& t, int32_t y, int32_t x0, int32_t x1);
 // pixels one tile reads lie close together and stay in the cache while it is drawn. The columns of
 // each row are counted from its first column that may find a picture pixel, so that only a row's
 // last step is shorter than the kernel's width. Outside those columns a row keeps base's pixels.
-void TurnInTiles(const Turn& t, TurnSpan span) {
+void TurnInTiles(const Turn& t, TurnSpan span, TurnedColumns* turned) {
   constexpr int32_t kRows = 128, kColumns = 512;
   const int32_t W = t.frame.Width(), H = t.frame.Height();
+  // Where the frame may differ from base before this turn: the columns the turn before drew, or
+  // every column.
+  const bool known = turned && turned->size() == size_t(H);
+  if (turned && !known) turned->assign(size_t(H), {0, W});
   std::pair<int32_t, int32_t> columns[kRows];
   for (int32_t top = 0; top < H; top += kRows) {
     const int32_t rows = std::min(kRows, H - top);
@@ -187,9 +191,12 @@ void TurnInTiles(const Turn& t, TurnSpan span) {
       uint8_t* d = t.frame.Row(y);
       const uint8_t* b = t.base.Row(y);
       if (b != d) {
-        std::memcpy(d, b, size_t(first) * 3);
-        std::memcpy(d + size_t(last) * 3, b + size_t(last) * 3, size_t(W - last) * 3);
+        const auto [from, to] = known ? (*turned)[size_t(y)] : std::pair{0, W};
+        if (from < first) std::memcpy(d + size_t(from) * 3, b + size_t(from) * 3, size_t(std::min(to, first) - from) * 3);
+        const int32_t after = std::max(from, last);
+        if (after < to) std::memcpy(d + size_t(after) * 3, b + size_t(after) * 3, size_t(to - after) * 3);
       }
+      if (turned) (*turned)[size_t(y)] = {first, last};
       widest = std::max(widest, last - first);
     }
     for (int32_t from = 0; from < widest; from += kColumns)
@@ -333,15 +340,20 @@ __attribute__((target("avx2"))) void TurnSpan32(const Turn& t, int32_t y, int32_
 
 }  // namespace
 
-void RotateBitmap(Bitmap& frame, const Bitmap& base, const Bitmap& picture, Point pivot, double angle) {
+void RotateBitmap(Bitmap& frame, const Bitmap& base, const Bitmap& picture, Point pivot, double angle,
+                  TurnedColumns* columns) {
   const double c = std::cos(angle), s = std::sin(angle);
   const SimdLevel level = CurrentSimdLevel();
-  if (level == SimdLevel::Avx512)
-    TurnInTiles({frame, base, picture, pivot, c, s}, TurnSpan64);
-  else if (level == SimdLevel::Avx2)
-    TurnInTiles({frame, base, picture, pivot, c, s}, TurnSpan32);
-  else
-    RotateRows(frame, base, picture, pivot, c, s);
+  // Drawn in place, the frame is base wherever the turn does not draw.
+  if (&base == &frame) columns = nullptr;
+  if (level == SimdLevel::Avx512) {
+    TurnInTiles({frame, base, picture, pivot, c, s}, TurnSpan64, columns);
+  } else if (level == SimdLevel::Avx2) {
+    TurnInTiles({frame, base, picture, pivot, c, s}, TurnSpan32, columns);
+  } else {
+    RotateRows(frame, base, picture, pivot, c, s);  // draws base outside its columns itself
+    if (columns) columns->clear();
+  }
 }
 
 }  // namespace tarnix

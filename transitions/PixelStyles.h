@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "toolkit/base/Geometry.h"
 #include "toolkit/gfx/Bitmap.h"
@@ -19,9 +21,16 @@ constexpr uint8_t Weigh(uint8_t x, uint16_t multiplier) { return uint8_t((uint32
 // base may be frame itself.
 void BlendBitmaps(Bitmap& frame, const Bitmap& base, const Bitmap& picture, int32_t p);
 
+// The columns [first, last) of every row that a turn drew; the rest of its frame holds base.
+using TurnedColumns = std::vector<std::pair<int32_t, int32_t>>;
+
 // The picture turned by `angle` radians about the pivot: frame pixel (x, y) takes the picture's
 // pixel (px + round(dx cos - dy sin), py + round(dx sin + dy cos)), dx = x - px, dy = y - py,
 // rounding halves to even; where that lies outside the picture it keeps base's pixel.
-void RotateBitmap(Bitmap& frame, const Bitmap& base, const Bitmap& picture, Point pivot, double angle);
+// With columns: when they hold a row for every row of the frame, the frame already holds base's
+// pixels outside them (the turn before drew it), and only those columns are brought back to base
+// where this turn does not draw; afterwards they are this turn's, or nothing when not known.
+void RotateBitmap(Bitmap& frame, const Bitmap& base, const Bitmap& picture, Point pivot, double angle,
+                  TurnedColumns* columns = nullptr);
 
 }  // namespace tarnix

@@ -215,15 +215,17 @@ Region BuildStyleRegion(uint8_t style, const FrameVariables& v) {
   return region;
 }
 
-void DrawPixelStyle(uint8_t style, const FrameVariables& v, Bitmap& frame, const Bitmap& base, const Bitmap& picture) {
+void DrawPixelStyle(uint8_t style, const FrameVariables& v, Bitmap& frame, const Bitmap& base, const Bitmap& picture,
+                    TurnedColumns* turned) {
   if (!IsPixelStyle(style)) return;
   const StyleForm& form = kStyleForms[style];
   if (form.Kind == Builder::Fade) {
     BlendBitmaps(frame, base, picture, v.p);
+    if (turned) turned->clear();
   } else {
     const Arguments a = Evaluate(form.Shapes[0], ComputeTermValues(v));
     // A quarter turn at progress 0, none at 100.
-    RotateBitmap(frame, base, picture, {a[0], a[1]}, (100 - v.p) * std::numbers::pi / 200);
+    RotateBitmap(frame, base, picture, {a[0], a[1]}, (100 - v.p) * std::numbers::pi / 200, turned);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "toolkit/gfx/Bitmap.h"
 #include "toolkit/gfx/Region.h"
+#include "transitions/PixelStyles.h"
 #include "transitions/FrameVariables.h"
 
 namespace tarnix {
@@ -18,7 +19,9 @@ bool IsPixelStyle(uint8_t style);
 Region BuildStyleRegion(uint8_t style, const FrameVariables& v);
 
 // Draws a pixel style's frame from base (the snapshot, or frame itself) and the new picture;
-// nothing for any other style.
-void DrawPixelStyle(uint8_t style, const FrameVariables& v, Bitmap& frame, const Bitmap& base, const Bitmap& picture);
+// nothing for any other style. turned: as RotateBitmap takes and leaves it (a fade draws every
+// column).
+void DrawPixelStyle(uint8_t style, const FrameVariables& v, Bitmap& frame, const Bitmap& base, const Bitmap& picture,
+                    TurnedColumns* turned = nullptr);
 
 }  // namespace tarnix

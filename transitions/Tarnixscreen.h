@@ -15,6 +15,7 @@
 #include "toolkit/gfx/Region.h"
 #include "toolkit/gfx/Text.h"
 #include "toolkit/ui/GraphicControl.h"
+#include "transitions/PixelStyles.h"
 #include "transitions/RectStyles.h"
 
 namespace tarnix {
@@ -265,6 +266,9 @@ class TCustomTarnixscreen : public GraphicControl {
   // When known: ScreenBitmap holds PictureBitmap inside this region and SnapshotBitmap outside it,
   // as the last frame of a region style drawn from the snapshot left it.
   std::optional<Region> FScreenRegion;
+  // When known (a row for every row): ScreenBitmap holds SnapshotBitmap outside these columns, as
+  // the last frame of a pivot left it.
+  TurnedColumns FTurnedColumns;
   Rect FPictureRect{};
   // Draws the blurred backdrops and the frames of pan and zoom; its memory is kept from one use
   // to the next.

@@ -39,6 +39,7 @@ void TCustomTarnixscreen::PrepareFrames() {
   FHasTransitionBitmaps = true;
   FScreenChanges.assign(1, FScreenBitmap.Bounds());
   FScreenRegion.reset();
+  FTurnedColumns.clear();
   SetProgress(Reverse() ? 100 : 0);
 }
 
@@ -63,10 +64,12 @@ void TCustomTarnixscreen::SetProgress(int32_t value) {
 void TCustomTarnixscreen::DrawFrame() {
   // Only a region frame that nothing else draws into keeps it known.
   std::optional<Region> shown = std::exchange(FScreenRegion, std::nullopt);
-  if (FStyle >= kFirstTableStyle && FStyle <= kLastTableStyle)
+  if (FStyle >= kFirstTableStyle && FStyle <= kLastTableStyle) {
+    FTurnedColumns.clear();
     DrawTableFrame(shown);
-  else
+  } else {
     DrawBuiltInFrame(shown);
+  }
 }
 
 // The step of the current style and progress: nothing unless it is a rectangle style.
@@ -139,6 +142,8 @@ void TCustomTarnixscreen::SelectRegionFrame(const Region& region, const std::opt
 }
 
 void TCustomTarnixscreen::DrawBuiltInFrame(const std::optional<Region>& shown) {
+  // Only a pivot's frame drawn from the snapshot keeps the columns it drew known.
+  TurnedColumns turned = std::exchange(FTurnedColumns, {});
   const bool fromSnapshot = FrameFromSnapshot();
   RestoreSnapshot(fromSnapshot ? Region::FromRect(FScreenBitmap.Bounds()) : FrameCover());
   const bool handlerBefore = bool(OnBeforeNewFrame);
@@ -175,10 +180,14 @@ void TCustomTarnixscreen::DrawBuiltInFrame(const std::optional<Region>& shown) {
     if (step.Count > 0) compose = step.Pairs[size_t(step.Count - 1)];
   } else {
     const FrameVariables v = ComputeFrameVariables(FPictureBitmap.Width(), FPictureBitmap.Height(), Progress(), Step());
-    if (IsRegionStyle(style))
+    if (IsRegionStyle(style)) {
       region = BuildStyleRegion(style, v);
-    else if (Progress() != 100)  // at 100 the whole picture covers what a pixel style draws
-      DrawPixelStyle(style, v, FScreenBitmap, fromSnapshot ? FSnapshotBitmap : FScreenBitmap, FPictureBitmap);
+    } else if (fromSnapshot) {
+      DrawPixelStyle(style, v, FScreenBitmap, FSnapshotBitmap, FPictureBitmap, &turned);
+      FTurnedColumns = std::move(turned);
+    } else if (Progress() != 100) {  // at 100 the whole picture covers what a pixel style draws
+      DrawPixelStyle(style, v, FScreenBitmap, FScreenBitmap, FPictureBitmap);
+    }
   }
 
   const uint8_t progress = Progress();
@@ -202,6 +211,7 @@ void TCustomTarnixscreen::DrawBuiltInFrame(const std::optional<Region>& shown) {
   if (OnAfterNewFrame) {
     FScreenChanges.assign(1, whole);
     FScreenRegion.reset();
+    FTurnedColumns.clear();
     OnAfterNewFrame(*this, FPictureBitmap, FScreenBitmap);
   }
   // Every built-in frame reaches the screen before the next step is computed.

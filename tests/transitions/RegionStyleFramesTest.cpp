@@ -82,14 +82,15 @@ TEST_F(StyleFrames, EveryStyleMatchesTheReference) {
   }
 }
 
-// A frame may be drawn over the one before it: going back, jumping, switching between region styles
-// during the run, after a table style or a frame handler drew into the screen.
+// A frame may be drawn over the one before it: going back, jumping, switching between region and
+// pixel styles during the run, after a table style or a frame handler drew into the screen.
 TEST_F(StyleFrames, FramesDrawnOneAfterAnotherMatchTheReferenceInAnyOrder) {
   const Picture oldPicture = Numbered(97, 61, 11), newPicture = Numbered(97, 61, 140);
   Start(58, oldPicture, newPicture);
-  const std::pair<int, int32_t> frames[] = {{58, 37}, {58, 13},  {58, 14},  {110, 60}, {117, 61}, {110, 62},
-                                            {127, 40}, {85, 41},  {150, 55}, {69, 56},  {69, 0},   {83, 99},
-                                            {83, 100}, {116, 30}, {116, 31}, {59, 50}};
+  const std::pair<int, int32_t> frames[] = {
+      {58, 37},  {58, 13},  {58, 14},  {110, 60}, {117, 61}, {110, 62}, {127, 40}, {85, 41},  {150, 55},
+      {69, 56},  {69, 0},   {83, 99},  {83, 100}, {116, 30}, {116, 31}, {59, 50},  {119, 20}, {119, 60},
+      {119, 21}, {121, 22}, {118, 23}, {122, 24}, {117, 25}, {120, 26}, {150, 27}, {120, 28}, {120, 99}};
   for (auto [style, p] : frames) {
     SCOPED_TRACE("style " + std::to_string(style) + " at " + std::to_string(p));
     control.SetStyle(TShowStyle(style));
