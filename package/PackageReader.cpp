@@ -92,6 +92,36 @@ void CheckTarget(const std::string& targetPath) {
 using ZipArchive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 using ZipEntry = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
 
+// Calls `visit(index, name)` for each entry of `zip` under its bare file name (SafeFileName); an
+// entry without a usable name is passed over.
+template <typename Visit>
+void EachNamedEntry(zip_t* zip, Visit visit) {
+  const zip_int64_t count = zip_get_num_entries(zip, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* stored = zip_get_name(zip, zip_uint64_t(i), 0);
+    if (!stored) throw TPackageError(std::string("damaged archive: ") + zip_strerror(zip));
+    const std::string name = SafeFileName(stored);
+    if (!name.empty()) visit(zip_uint64_t(i), name);
+  }
+}
+
+// The size the archive declares for an entry, refused above `limit`; `what` names the entry.
+uint64_t DeclaredSize(zip_t* zip, zip_uint64_t index, const std::string& what, uint64_t limit) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(zip, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+    throw TPackageError("damaged archive entry " + what + ": " + zip_strerror(zip));
+  if (stat.size > limit)
+    throw TPackageError("archive entry " + what + " is too large (" + std::to_string(stat.size) + " bytes)");
+  return stat.size;
+}
+
+ZipEntry OpenEntry(zip_t* zip, zip_uint64_t index, const std::string& what) {
+  ZipEntry entry(zip_fopen_index(zip, index, 0), zip_fclose);
+  if (!entry) throw TPackageError("damaged archive entry " + what + ": " + zip_strerror(zip));
+  return entry;
+}
+
 // Entries made on a Unix system carry their mode in the high 16 bits; others the DOS read-only bit.
 bool StoredReadOnly(zip_t* zip, zip_uint64_t index) {
   zip_uint8_t system = 0;
@@ -129,25 +159,19 @@ void WriteWholeOrNothing(const std::string& target, Write write) {
 // Unpacks one entry, never past the size the archive declares for it (more is a damaged archive)
 // and never past `limit`.
 void UnpackEntry(zip_t* zip, zip_uint64_t index, const std::string& target, uint64_t limit) {
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat_index(zip, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-    throw TPackageError(std::string("damaged archive entry: ") + zip_strerror(zip));
-  if (stat.size > limit)
-    throw TPackageError("archive entry " + target + " is too large (" + std::to_string(stat.size) + " bytes)");
-  CheckRoom(ExtractFilePath(target), stat.size, target);
-  ZipEntry entry(zip_fopen_index(zip, index, 0), zip_fclose);
-  if (!entry) throw TPackageError(std::string("damaged archive entry: ") + zip_strerror(zip));
+  const uint64_t size = DeclaredSize(zip, index, target, limit);
+  CheckRoom(ExtractFilePath(target), size, target);
+  const ZipEntry entry = OpenEntry(zip, index, target);
   WriteWholeOrNothing(target, [&](int fd) {
     char buffer[65536];
     for (uint64_t written = 0;;) {
       // One byte more than declared is asked for, to see whether the entry runs on.
-      const uint64_t want = std::min<uint64_t>(sizeof buffer, stat.size - written + 1);
+      const uint64_t want = std::min<uint64_t>(sizeof buffer, size - written + 1);
       const zip_int64_t n = zip_fread(entry.get(), buffer, want);
       if (n < 0) throw TPackageError("damaged archive entry " + target + ": " + zip_file_strerror(entry.get()));
       if (n == 0) break;
       written += uint64_t(n);
-      if (written > stat.size) throw TPackageError("damaged archive entry " + target + ": longer than declared");
+      if (written > size) throw TPackageError("damaged archive entry " + target + ": longer than declared");
       WriteAll(fd, buffer, size_t(n), target);
     }
   });
@@ -181,15 +205,10 @@ void UnzipBounded(const std::string& archivePath, const std::string& destFolder,
     zip_error_fini(&why);
     throw TPackageError("cannot unpack " + archivePath + ": " + text);
   }
-  const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const char* stored = zip_get_name(zip.get(), zip_uint64_t(i), 0);
-    if (!stored) throw TPackageError(std::string("damaged archive: ") + zip_strerror(zip.get()));
-    // Folders are not recreated: every entry lands in the folder under its bare name.
-    const std::string name = SafeFileName(stored);
-    if (name.empty()) continue;
-    UnpackEntry(zip.get(), zip_uint64_t(i), dest + name, limit);
-  }
+  // Folders are not recreated: every entry lands in the folder under its bare name.
+  EachNamedEntry(zip.get(), [&](zip_uint64_t index, const std::string& name) {
+    UnpackEntry(zip.get(), index, dest + name, limit);
+  });
 }
 
 }  // namespace
@@ -268,29 +287,18 @@ std::vector<std::pair<std::string, std::string>> UnzipEntries(std::string_view a
   }
   zip_error_fini(&error);
   std::vector<std::pair<std::string, std::string>> entries;
-  const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const char* stored = zip_get_name(zip.get(), zip_uint64_t(i), 0);
-    if (!stored) throw TPackageError(std::string("damaged archive: ") + zip_strerror(zip.get()));
-    const std::string name = SafeFileName(stored);
-    if (name.empty()) continue;
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(zip.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-      throw TPackageError("damaged archive entry " + name + ": " + zip_strerror(zip.get()));
-    if (stat.size > limit)
-      throw TPackageError("archive entry " + name + " is too large (" + std::to_string(stat.size) + " bytes)");
-    ZipEntry entry(zip_fopen_index(zip.get(), zip_uint64_t(i), 0), zip_fclose);
-    if (!entry) throw TPackageError("damaged archive entry " + name + ": " + zip_strerror(zip.get()));
+  EachNamedEntry(zip.get(), [&](zip_uint64_t index, const std::string& name) {
+    const uint64_t size = DeclaredSize(zip.get(), index, name, limit);
+    const ZipEntry entry = OpenEntry(zip.get(), index, name);
     // One byte more than declared is asked for, to see whether the entry runs on.
-    std::string bytes(size_t(stat.size) + 1, '\0');
+    std::string bytes(size_t(size) + 1, '\0');
     const zip_int64_t read = zip_fread(entry.get(), bytes.data(), bytes.size());
-    if (read != zip_int64_t(stat.size))
+    if (read != zip_int64_t(size))
       throw TPackageError("damaged archive entry " + name + ": " +
                           (read < 0 ? std::string(zip_file_strerror(entry.get())) : "not as long as declared"));
-    bytes.resize(size_t(stat.size));
+    bytes.resize(size_t(size));
     entries.emplace_back(name, std::move(bytes));
-  }
+  });
   return entries;
 }
 
