@@ -33,13 +33,10 @@ watch_saver --seconds "$seconds" -- "$work/fps.scr" /s >"$work/frames"
 echo "load after:  $(load)"
 python3 - "$work/frames" <<'PY'
 import statistics, sys
-times = [float(line) for line in open(sys.argv[1])]
-runs = []
-for t in times:
-    if runs and t - runs[-1][-1] < 60:
-        runs[-1].append(t)
-    else:
-        runs.append([t])
+sys.dont_write_bytecode = True  # no cache folder in the tree
+sys.path.insert(0, "bench")
+from frame_runs import frame_runs
+runs = frame_runs(sys.argv[1])
 # A single frame alone is the window appearing, not a transition.
 rates = [(len(r), (len(r) - 1) * 1000 / (r[-1] - r[0])) for r in runs if len(r) > 2]
 for n, rate in rates:
