@@ -30,9 +30,6 @@ namespace {
 
 // What the working folder's file system keeps free whatever a package asks for.
 constexpr uint64_t kDiskMargin = uint64_t(64) << 20;
-// No real settings file (or other entry of the settings archive) comes anywhere near this; a
-// larger one is a decompression bomb.
-constexpr uint64_t kMaxSettingsEntryBytes = uint64_t(8) << 20;
 
 constexpr std::string_view kSeparator = "**";
 

@@ -23,6 +23,10 @@ inline constexpr int64_t PackageWindowSize = 150000;
 // empty when it is refused) and the "tmp" folder inside TempFolder.
 void InitFolders();
 
+// No real settings file (or other entry of the settings archive) comes anywhere near this; a
+// larger one is a decompression bomb.
+inline constexpr uint64_t kMaxSettingsEntryBytes = uint64_t(8) << 20;
+
 // Looks for the trailer "#tarnix#" name "**" zip in the last PackageWindowSize bytes of ProgramFile (the
 // whole file when it is shorter). Sets PackagePresent, RunAsExe, PackageStream and SettingsFilePath and
 // unpacks the settings archive into TempFolder. A damaged archive or an unusable working folder raises

@@ -12,8 +12,6 @@
 namespace tarnix {
 namespace {
 
-// No settings file comes near this; a larger entry is a decompression bomb.
-constexpr uint64_t kMaxSettingsBytes = uint64_t(8) << 20;
 // Pictures and music hardly shrink in a zip and texts not a hundredfold: a block that unpacks to
 // more is a decompression bomb.
 uint64_t UnpackLimit(size_t blockBytes) { return uint64_t(blockBytes) * 100 + (uint64_t(1) << 20); }
@@ -40,7 +38,7 @@ SaverFileContents ReadSaverFile(const std::string& saverPath, const std::string&
     const std::optional<PackageTrailer> trailer = ReadPackageTrailer(file);
     if (!trailer) throw TMakerError(saverPath + " is no saver: it carries no pictures or settings");
     bool found = false;
-    for (auto& [name, bytes] : UnzipEntries(trailer->archive, kMaxSettingsBytes))
+    for (auto& [name, bytes] : UnzipEntries(trailer->archive, kMaxSettingsEntryBytes))
       if (name == trailer->settingsName) {
         contents.settings.LoadFromText(bytes);
         found = true;
