@@ -63,12 +63,7 @@ void SetMargins(GtkWidget* widget, int start, int top, int end = 0, int bottom =
 
 TDialogPart* PartOf(gpointer widget) { return static_cast<TDialogPart*>(g_object_get_data(G_OBJECT(widget), "part")); }
 
-GdkPixbuf* Swatch(TColor color) {
-  GdkPixbuf* swatch = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 14, 10);
-  gdk_pixbuf_fill(swatch, guint32(GetRValue(color)) << 24 | guint32(GetGValue(color)) << 16 |
-                              guint32(GetBValue(color)) << 8 | 0xFF);
-  return swatch;
-}
+GdkPixbuf* Swatch(TColor color) { return PlainPixbuf(14, 10, color); }
 
 // Rows of the colour box: a named colour, the custom colour in use, and the entry that picks one.
 enum ColorRow { kNamedColor, kCustomColor, kPickColor };

@@ -36,4 +36,12 @@ GdkPixbuf* PixbufOf(const Picture& picture) {
   return Convert(picture.GetBitmap(), picture.HasAlpha(), [&](int32_t y) { return picture.AlphaRow(y); });
 }
 
+GdkPixbuf* PlainPixbuf(int32_t width, int32_t height, TColor colour) {
+  GdkPixbuf* pixbuf = width > 0 && height > 0 ? gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height) : nullptr;
+  if (pixbuf)
+    gdk_pixbuf_fill(pixbuf, guint32(GetRValue(colour)) << 24 | guint32(GetGValue(colour)) << 16 |
+                                guint32(GetBValue(colour)) << 8 | 0xFF);
+  return pixbuf;
+}
+
 }  // namespace tarnix

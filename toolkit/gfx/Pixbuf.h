@@ -12,5 +12,7 @@ namespace tarnix {
 GdkPixbuf* PixbufOf(const Bitmap& bitmap);
 // Likewise for a picture, with its alpha plane when it has one.
 GdkPixbuf* PixbufOf(const Picture& picture);
+// A new RGB pixbuf all of one colour, likewise.
+GdkPixbuf* PlainPixbuf(int32_t width, int32_t height, TColor colour);
 
 }  // namespace tarnix

@@ -221,8 +221,7 @@ GtkWidget* MakeTile(TransitionsView& view, int style) {
 
 GtkWidget* MakeTransitionsPage(MakerProject& project) {
   auto* view = new TransitionsView(project);
-  view->blank = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, StylePreviewAnimator::kWidth, StylePreviewAnimator::kHeight);
-  gdk_pixbuf_fill(view->blank, 0x303030FF);
+  view->blank = PlainPixbuf(StylePreviewAnimator::kWidth, StylePreviewAnimator::kHeight, RGB(0x30, 0x30, 0x30));
 
   view->page = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
   gtk_container_set_border_width(GTK_CONTAINER(view->page), 8);
