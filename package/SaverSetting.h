@@ -11,6 +11,8 @@ namespace tarnix {
 
 // A set of transition style numbers 0..175; bit n stands for style n, 0 for no transition.
 using EffectSet = std::bitset<176>;
+// The styles the show draws are 1..kLastShowStyle.
+inline constexpr int32_t kLastShowStyle = 172;
 
 // Ordered string list that allows duplicates, as the media lists need.
 using TStringList = std::vector<std::string>;

@@ -5,6 +5,7 @@
 
 #include "package/MediaLists.h"
 #include "package/RunState.h"
+#include "package/SaverSetting.h"
 #include "platform/TextRoutines.h"
 #include "library/PathHash.h"
 #include "show/Form.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr uint32_t kFirstTick = 100;
 // How often the show looks again while the library has not found a picture it can show yet.
 constexpr uint32_t kScanPoll = 20;
-constexpr int32_t kLastStyle = 172;
 
 struct SpeedRow {
   uint16_t Step, Delay;
@@ -328,10 +328,10 @@ void TRunTarnixscreen::StartTransition(bool animated) {
       const EffectSet effects = ownEffects ? ParseEffectSet(*ownEffects) : SaverSetting.UseEffects;
       // Only numbers 1..172 can be drawn; a set without any of them means no animation.
       bool drawable = false;
-      for (int32_t s = 1; s <= kLastStyle && !drawable; ++s) drawable = effects.test(size_t(s));
+      for (int32_t s = 1; s <= kLastShowStyle && !drawable; ++s) drawable = effects.test(size_t(s));
       int32_t style = 0;
       if (drawable && animated) {
-        do style = Random(kLastStyle) + 1;
+        do style = Random(kLastShowStyle) + 1;
         while (!effects.test(size_t(style)));
       }
       if (const std::optional<std::string> interval = PictureValue("intervals", key)) {

@@ -16,8 +16,6 @@ namespace tarnix {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr int kLastStyle = 172;
-
 std::string Absolute(const std::string& path) {
   std::error_code error;
   const fs::path absolute = fs::absolute(path, error);
@@ -304,13 +302,13 @@ void MakerProject::ClearOption(const SettingKey& key) {
 }
 
 bool MakerProject::EffectChosen(int style) const {
-  return style >= 0 && style <= kLastStyle && ParseEffectSet(OptionValue(EffectsKey())).test(size_t(style));
+  return style >= 0 && style <= kLastShowStyle && ParseEffectSet(OptionValue(EffectsKey())).test(size_t(style));
 }
 
 void MakerProject::ChooseEffect(int style, bool chosen) {
-  if (style < 1 || style > kLastStyle)
+  if (style < 1 || style > kLastShowStyle)
     throw TMakerError("there is no transition style " + std::to_string(style) + " (styles are 1 to " +
-                      std::to_string(kLastStyle) + ")");
+                      std::to_string(kLastShowStyle) + ")");
   EffectSet set = ParseEffectSet(OptionValue(EffectsKey()));
   set.set(size_t(style), chosen);
   std::string list;
@@ -321,7 +319,7 @@ void MakerProject::ChooseEffect(int style, bool chosen) {
 
 void MakerProject::ChooseAllEffects() {
   std::string list;
-  for (int n = 1; n <= kLastStyle; ++n) list += std::to_string(n) + ",";
+  for (int n = 1; n <= kLastShowStyle; ++n) list += std::to_string(n) + ",";
   SetOption(EffectsKey(), list);
 }
 

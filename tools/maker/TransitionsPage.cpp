@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "package/SaverSetting.h"
 #include "package/SettingsTable.h"
 #include "toolkit/gfx/Pixbuf.h"
 #include "transitions/effects/StyleFamilies.h"
@@ -16,7 +17,6 @@
 namespace tarnix {
 namespace {
 
-constexpr int kLastStyle = 172;
 constexpr guint kTickMs = 40;
 // Stills are drawn while the tick has time left, so that scrolling stays smooth.
 constexpr gint64 kTickBudgetUs = 12000;
@@ -84,7 +84,7 @@ void ShowChoices(TransitionsView& view) {
   view.syncing = false;
   const bool given = view.project.OptionGiven(*FindSettingKey("Set", "useeffects"));
   std::string text = chosen == 0 ? "No style chosen: each picture appears at once, without a transition."
-                                 : std::to_string(chosen) + " of " + std::to_string(kLastStyle) +
+                                 : std::to_string(chosen) + " of " + std::to_string(kLastShowStyle) +
                                        " styles chosen; the show picks one of them for each picture.";
   if (!given) text += " (The default set.)";
   gtk_label_set_text(GTK_LABEL(view.count), text.c_str());
