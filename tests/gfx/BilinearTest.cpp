@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <random>
 
 #include "tests/gfx/PixelAccess.h"
@@ -47,22 +46,9 @@ Bitmap Noise(int32_t w, int32_t h, std::mt19937& rng) {
   return b;
 }
 
-bool SamePixels(const Bitmap& a, const Bitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int32_t y = 0; y < a.Height(); ++y)
-    if (std::memcmp(a.Row(y), b.Row(y), size_t(a.Width()) * 3) != 0) return false;
-  return true;
-}
+using testing::SamePixels;
 
-class Bilinear : public ::testing::TestWithParam<SimdLevel> {
- protected:
-  void SetUp() override {
-    before_ = CurrentSimdLevel();
-    if (!UseSimdLevel(GetParam())) GTEST_SKIP() << "not supported by this processor";
-  }
-  void TearDown() override { UseSimdLevel(before_); }
-  SimdLevel before_ = SimdLevel::Scalar;
-};
+class Bilinear : public testing::AtSimdLevel {};
 
 // Zooms in and out, pans past the edges, one-pixel sources and destinations, widths that leave
 // every kind of vector tail; one scaler for all, as frame after frame uses it.

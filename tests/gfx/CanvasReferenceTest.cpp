@@ -55,13 +55,8 @@ bool SamePixelsAndPadding(const Bitmap& a, const Bitmap& b) {
 
 // Random cases run with every kernel this processor has: each must give the reference's bytes,
 // row padding included.
-class AgainstReference : public ::testing::TestWithParam<SimdLevel> {
+class AgainstReference : public testing::AtSimdLevel {
  protected:
-  void SetUp() override {
-    before_ = CurrentSimdLevel();
-    if (!UseSimdLevel(GetParam())) GTEST_SKIP() << "not supported by this processor";
-  }
-  void TearDown() override { UseSimdLevel(before_); }
   int32_t Uniform(int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng_); }
   Bitmap Noise(int32_t w, int32_t h) { return tarnix::Noise(w, h, rng_); }
   // A clip region of a few random rectangles about the bitmap, or none.
@@ -75,7 +70,6 @@ class AgainstReference : public ::testing::TestWithParam<SimdLevel> {
     return Region::FromRects(rects);
   }
 
-  SimdLevel before_ = SimdLevel::Scalar;
   std::mt19937 rng_{1234};
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <string>
 
 #include "toolkit/gfx/Bitmap.h"
@@ -16,6 +17,14 @@ inline void SetPixel(Bitmap& b, int32_t x, int32_t y, TColor c) {
   p[0] = GetBValue(c);
   p[1] = GetGValue(c);
   p[2] = GetRValue(c);
+}
+
+// The same size and the same pixels (row padding aside).
+inline bool SamePixels(const Bitmap& a, const Bitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int32_t y = 0; y < a.Height(); ++y)
+    if (std::memcmp(a.Row(y), b.Row(y), size_t(a.Width()) * 3) != 0) return false;
+  return true;
 }
 
 // A bitmap whose every pixel is distinct: red = x, green = y, blue = a tag.
