@@ -54,9 +54,7 @@ ThumbnailQueue::~ThumbnailQueue() {
 void ThumbnailQueue::Request(const std::string& path) {
   {
     std::lock_guard lock(mutex_);
-    const auto at = std::lower_bound(asked_.begin(), asked_.end(), path);
-    if (at != asked_.end() && *at == path) return;
-    asked_.insert(at, path);
+    if (!asked_.insert(path).second) return;
     queue_.push_back(path);
   }
   wake_.notify_one();

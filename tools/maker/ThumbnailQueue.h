@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "toolkit/gfx/Bitmap.h"
@@ -54,7 +55,7 @@ class ThumbnailQueue {
   mutable std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<std::string> queue_;
-  std::vector<std::string> asked_;  // sorted: every path requested
+  std::unordered_set<std::string> asked_;  // every path requested
   std::vector<Thumbnail> done_;
   bool busy_ = false;      // a request is in hand, until the window has been told of it
   bool decoding_ = false;  // until its thumbnail is among the finished ones
