@@ -40,6 +40,20 @@ TEST(Bitmap, SetSizeKeepsOverlapAndFillsAdditions) {
   EXPECT_EQ(PixelAt(b, 5, 1), RGB(9, 9, 9));
 }
 
+// For a caller that writes every pixel: the overlap is kept as SetSize keeps it, and the bytes
+// no pixel owns are cleared, also where the memory held pixels before.
+TEST(Bitmap, SetSizeForOverwriteKeepsTheOverlapAndClearsPadding) {
+  Bitmap b = testing::Numbered(8, 4);  // 24-byte rows without padding, every byte numbered
+  const Bitmap before = b;
+  b.SetSizeForOverwrite(3, 4);         // 9 bytes of pixels in 12-byte rows
+  ASSERT_EQ(b.Stride(), 12u);
+  for (int32_t y = 0; y < 4; ++y) {
+    for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(PixelAt(b, x, y), PixelAt(before, x, y)) << x << "," << y;
+    for (size_t i = 9; i < 12; ++i) EXPECT_EQ(b.Row(y)[i], 0) << y;
+  }
+  for (size_t i = 0; i < Bitmap::kTailSlack; ++i) EXPECT_EQ(b.Row(3)[12 + i], 0);
+}
+
 TEST(Bitmap, SetSizeReusesHeldMemory) {
   Bitmap b(64, 64);
   const uint8_t* held = b.Row(0);

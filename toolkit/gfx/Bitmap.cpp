@@ -62,7 +62,11 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
 
 Bitmap::~Bitmap() = default;
 
-void Bitmap::SetSize(int32_t width, int32_t height, TColor fill) {
+void Bitmap::SetSize(int32_t width, int32_t height, TColor fill) { Resize(width, height, &fill); }
+
+void Bitmap::SetSizeForOverwrite(int32_t width, int32_t height) { Resize(width, height, nullptr); }
+
+void Bitmap::Resize(int32_t width, int32_t height, const TColor* fill) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == 0 || height == 0) width = height = 0;
@@ -88,8 +92,13 @@ void Bitmap::SetSize(int32_t width, int32_t height, TColor fill) {
   stride_ = stride;
   id_ = NewId();
   if (bytes == 0) return;
+  // The bytes no pixel owns stay defined, whatever the pixels' memory held before.
+  const size_t padding = stride - size_t(width) * 3;
+  for (int32_t y = 0; padding > 0 && y < height; ++y) std::memset(Row(y) + size_t(width) * 3, 0, padding);
+  std::memset(pixels_.data() + bytes, 0, kTailSlack);
+  if (!fill) return;
   // What the resize adds: the right part of the kept rows, then the rows below them.
-  const ColorRow color(fill, width);
+  const ColorRow color(*fill, width);
   for (int32_t y = 0; y < keepH; ++y)
     if (keepW < width) color.Fill(Row(y) + size_t(keepW) * 3, width - keepW);
   for (int32_t y = keepH; y < height; ++y) color.Fill(Row(y), width);

@@ -40,6 +40,9 @@ class Bitmap {
   // The memory already held is reused when it is large enough (no page touching per frame).
   // Every resize gives the bitmap a new identity.
   void SetSize(int32_t width, int32_t height, TColor fill);
+  // The same for a caller that writes every pixel at once: what the resize adds is left as it is
+  // (only the row padding and the tail slack are cleared), saving a pass over a fresh picture.
+  void SetSizeForOverwrite(int32_t width, int32_t height);
 
   // A value unique to this pixel buffer; effect routines use it as their per-transition seed.
   uint64_t Id() const { return id_; }
@@ -57,6 +60,7 @@ class Bitmap {
  private:
   int32_t width_ = 0, height_ = 0;
   size_t stride_ = 0;
+  void Resize(int32_t width, int32_t height, const TColor* fill);
   std::vector<uint8_t, PixelAllocator<uint8_t>> pixels_;
   uint64_t id_;
   std::unique_ptr<std::recursive_mutex> lock_;

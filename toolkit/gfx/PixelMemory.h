@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 
 namespace tarnix {
 
@@ -11,7 +13,8 @@ namespace tarnix {
 void* AllocatePixels(size_t bytes);
 void FreePixels(void* memory, size_t bytes);
 
-// The allocator of Bitmap's pixel vector.
+// The allocator of Bitmap's pixel vector. Growing the vector leaves the new elements uninitialised
+// (a zero-fill would be a wasted pass over memory that Bitmap fills or its caller overwrites).
 template <class T>
 struct PixelAllocator {
   using value_type = T;
@@ -20,6 +23,14 @@ struct PixelAllocator {
   PixelAllocator(const PixelAllocator<U>&) {}
   T* allocate(size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
   void deallocate(T* p, size_t n) { FreePixels(p, n * sizeof(T)); }
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
   template <class U>
   bool operator==(const PixelAllocator<U>&) const { return true; }
 };
