@@ -5,35 +5,61 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <stdexcept>
 
 #include "tests/fixtures/PictureFixtures.h"
 #include "toolkit/gfx/Bitmap.h"
 
 namespace tarnix {
 
+namespace {
+
+std::string TempFile(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("tarnix-bench-" + std::to_string(::getpid()) + "-" + name)).string();
+}
+
+Bitmap Photo(int w, int h) {
+  Bitmap photo(w, h);
+    uint32_t grain = 12345;
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = photo.Row(y);
+    for (int x = 0; x < w; ++x) {
+      grain = grain * 1664525u + 1013904223u;
+      const int n = int(grain >> 28) - 8;
+      row[size_t(x) * 3 + 2] = uint8_t(std::clamp(x * 255 / w + n, 0, 255));
+      row[size_t(x) * 3 + 1] = uint8_t(std::clamp(y * 255 / h + n, 0, 255));
+      row[size_t(x) * 3] = uint8_t(std::clamp(((x + y) / 16) % 256 + n, 0, 255));
+    }
+  }
+  return photo;
+}
+
+}  // namespace
+
 const std::string& CameraJpeg() {
   static const std::string path = [] {
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("tarnix-bench-camera-" + std::to_string(::getpid()) + ".jpg"))
-            .string();
-    constexpr int w = 6000, h = 4000;
-    Bitmap photo(w, h);
-    uint32_t grain = 12345;
-    for (int y = 0; y < h; ++y) {
-      uint8_t* row = photo.Row(y);
-      for (int x = 0; x < w; ++x) {
-        grain = grain * 1664525u + 1013904223u;
-        const int n = int(grain >> 28) - 8;
-        row[size_t(x) * 3 + 2] = uint8_t(std::clamp(x * 255 / w + n, 0, 255));
-        row[size_t(x) * 3 + 1] = uint8_t(std::clamp(y * 255 / h + n, 0, 255));
-        row[size_t(x) * 3] = uint8_t(std::clamp(((x + y) / 16) % 256 + n, 0, 255));
-      }
-    }
-    testing::WriteJpeg(file, photo);
+    const std::string file = TempFile("camera.jpg");
+    testing::WriteJpeg(file, Photo(6000, 4000));
     std::atexit([] { std::filesystem::remove(CameraJpeg()); });
     return file;
   }();
   return path;
+}
+
+const std::string& SquarePicture(const std::string& format) {
+  static std::map<std::string, std::string> written;
+  auto [at, added] = written.try_emplace(format);
+  if (added) {
+    at->second = TempFile("square." + format);
+    if (!testing::SaveWithRegistry(at->second, Photo(4096, 4096), format))
+      throw std::runtime_error("cannot write a " + format + " picture");
+    if (written.size() == 1)
+      std::atexit([] {
+        for (const auto& entry : written) std::filesystem::remove(entry.second);
+      });
+  }
+  return at->second;
 }
 
 }  // namespace tarnix

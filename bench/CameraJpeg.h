@@ -7,4 +7,8 @@ namespace tarnix {
 // end: smooth gradients with grain, so that it decodes like a photograph rather than a flat colour.
 const std::string& CameraJpeg();
 
+// A 4096 x 4096 picture of the same kind in a format of the loader registry ("webp", "png"), the
+// size of the desktop backgrounds the demo shows; written once per run and removed at its end.
+const std::string& SquarePicture(const std::string& format);
+
 }  // namespace tarnix

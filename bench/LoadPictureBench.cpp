@@ -9,10 +9,9 @@
 namespace tarnix {
 namespace {
 
-// Loading and preparing a camera picture for a control of the frame size, as the show does
-// before every transition: decode, fit, centre, pad.
-void LoadCameraPicture(benchmark::State& state, int w, int h) {
-  const std::string& file = CameraJpeg();
+// Loading and preparing a picture for a control of the frame size, as the show does before every
+// transition: decode, fit, centre, pad.
+void LoadAndPrepare(benchmark::State& state, const std::string& file, int w, int h) {
   EventLoop loop;
   HeadlessWindow window(loop, w, h);
   TTarnixscreen control(loop, &window);
@@ -26,7 +25,12 @@ void LoadCameraPicture(benchmark::State& state, int w, int h) {
   if (control.Picture().Height() != h) state.SkipWithError("the picture did not load");
 }
 
-const bool registered = RegisterAtFrameSizes("LoadPicture", LoadCameraPicture);
+const bool registered =
+    RegisterAtFrameSizes("LoadPicture", [](benchmark::State& s, int w, int h) { LoadAndPrepare(s, CameraJpeg(), w, h); }) &&
+    RegisterAtFrameSizes("LoadPictureWebp",
+                         [](benchmark::State& s, int w, int h) { LoadAndPrepare(s, SquarePicture("webp"), w, h); }) &&
+    RegisterAtFrameSizes("LoadPicturePng",
+                         [](benchmark::State& s, int w, int h) { LoadAndPrepare(s, SquarePicture("png"), w, h); });
 
 }  // namespace
 }  // namespace tarnix
