@@ -25,11 +25,28 @@ std::string UpperExtension(const std::string& fileName) {
   return ext;
 }
 
-// Loads the file as LoadPictureFile does and answers the picture's own size. A JPEG may be
-// decoded at a reduced scale, one that fitting into wantWidth x wantHeight (0: full size), or
-// covering it with `cover`, still shrinks or keeps; its own size then differs from the decoded one. A JPEG that does not exist
-// loads nothing (`loaded` false) and the picture keeps what it held; any other file that gives no
-// picture raises TGraphicError, the picture unchanged.
+// Offset of a picture of extent `size` centred in `extent` (negative when it is larger).
+int32_t Centred(int32_t extent, int32_t size) { return (extent - size) / 2; }
+
+// The size a pw x ph picture is stretched to when fitted into w x h keeping its proportions.
+PictureSize Fitted(int32_t pw, int32_t ph, int32_t w, int32_t h) {
+  const double xRatio = double(pw) / w, yRatio = double(ph) / h;
+  if (xRatio > yRatio) return {w, int32_t(std::trunc(ph / xRatio))};
+  return {int32_t(std::trunc(pw / yRatio)), h};
+}
+
+// The size a pw x ph picture is stretched to when it covers w x h keeping its proportions.
+PictureSize Covering(int32_t pw, int32_t ph, int32_t w, int32_t h) {
+  const double scale = std::max(double(w) / pw, double(h) / ph);
+  return {std::max(w, int32_t(std::lround(pw * scale))), std::max(h, int32_t(std::lround(ph * scale)))};
+}
+
+// Loads the file as LoadPictureFile does and answers the picture's own size. A picture may be
+// decoded at a reduced size, one that fitting into wantWidth x wantHeight (0: full size), or
+// covering it with `cover`, still shrinks or keeps; its own size then differs from the decoded
+// one. A JPEG takes the nearest DCT scale above the fitted size, a WebP the fitted size itself.
+// A JPEG that does not exist loads nothing (`loaded` false) and the picture keeps what it held;
+// any other file that gives no picture raises TGraphicError, the picture unchanged.
 PictureSize LoadFile(TCustomTarnixscreen& control, Picture& picture, const std::string& fileName, int32_t wantWidth,
                      int32_t wantHeight, bool cover, bool& loaded) {
   loaded = true;
@@ -45,23 +62,24 @@ PictureSize LoadFile(TCustomTarnixscreen& control, Picture& picture, const std::
     picture.Assign(std::move(decoded));
     return full;
   }
+  PictureSize own;
   // A drawing is drawn at the size it is shown at: fitted as the fit mode fits (enlarged only by
   // "Stretch to Screen"), so that it stays sharp; its own size is then the drawn one.
   if (ext == ".GIF")
     LoadGifToBitmap(picture, fileName);
-  else if (ext != ".SVG" || !LoadScalablePicture(picture, fileName, wantWidth, wantHeight, control.FitMode == 2))
-    picture.LoadFromFile(fileName);
-  if (ext != ".BMP") {
-    // Every other format becomes a plain bitmap whose transparent parts show the control's colour.
-    Bitmap flat(picture.Width(), picture.Height(), control.Color());
-    DrawPicture(flat, 0, 0, picture);
-    picture.Assign(std::move(flat));
+  else if (ext != ".SVG" || !LoadScalablePicture(picture, fileName, wantWidth, wantHeight, control.FitMode == 2)) {
+    ShownSize shown;
+    if (wantWidth > 0 && wantHeight > 0)
+      shown = [=](PictureSize size) {
+        return (cover ? Covering : Fitted)(size.Width, size.Height, wantWidth, wantHeight);
+      };
+    picture.LoadFromFile(fileName, shown, &own);
   }
-  return {picture.Width(), picture.Height()};
+  if (own.Width <= 0) own = {picture.Width(), picture.Height()};
+  // Every other format becomes a plain bitmap whose transparent parts show the control's colour.
+  if (ext != ".BMP") picture.Flatten(control.Color());
+  return own;
 }
-
-// Offset of a picture of extent `size` centred in `extent` (negative when it is larger).
-int32_t Centred(int32_t extent, int32_t size) { return (extent - size) / 2; }
 
 // One axis of the centred crop: a larger picture is cut around its middle, a smaller one is
 // centred whole. From is where the copied span starts in the picture, To where it lands.
@@ -124,23 +142,15 @@ void TCustomTarnixscreen::FitToControl(int32_t pw, int32_t ph) {
   const int32_t w = Width(), h = Height();
   const bool larger = pw > w || ph > h;
   if (FitMode == 2 || (FitMode == 0 && larger)) {
-    const double xRatio = double(pw) / w, yRatio = double(ph) / h;
-    int32_t fw, fh;
-    if (xRatio > yRatio) {
-      fw = w;
-      fh = int32_t(std::trunc(ph / xRatio));
-    } else {
-      fw = int32_t(std::trunc(pw / yRatio));
-      fh = h;
-    }
-    Bitmap fitted(fw, fh, Color());
+    const PictureSize size = Fitted(pw, ph, w, h);
+    Bitmap fitted(size.Width, size.Height, Color());
     SmoothStretchDraw(fitted, fitted.Bounds(), FPicture.GetBitmap());
     FPicture.Assign(std::move(fitted));
   } else if (FitMode == 3) {
     // Scaled to cover the control keeping its proportions, the overflow cut off around the centre:
     // the stretch's destination reaches past the control on one axis and is clipped there.
-    const double scale = std::max(double(w) / pw, double(h) / ph);
-    const int32_t cw = std::max(w, int32_t(std::lround(pw * scale))), ch = std::max(h, int32_t(std::lround(ph * scale)));
+    const PictureSize size = Covering(pw, ph, w, h);
+    const int32_t cw = size.Width, ch = size.Height;
     Bitmap covered(w, h, Color());
     SmoothStretchDraw(covered, {Centred(w, cw), Centred(h, ch), Centred(w, cw) + cw, Centred(h, ch) + ch},
                       FPicture.GetBitmap());

@@ -157,6 +157,35 @@ TEST(Codecs, RegistryFormatsLoad) {
   }
 }
 
+// A WebP shown smaller than its own size is decoded at the size shown, its own size reported
+// beside; one shown larger, and formats whose loaders only scale after decoding, load whole.
+TEST(Codecs, AWebpShownSmallerIsDecodedAtTheSizeShown) {
+  const std::string webp = FixturePath("s.webp"), png = FixturePath("s.png");
+  ASSERT_TRUE(SaveWithRegistry(webp, Quadrants(400, 200), "webp"));
+  SavePng(Quadrants(400, 200), png);
+  const struct {
+    const std::string& path;
+    PictureSize shown, decoded;
+  } cases[] = {
+      {webp, {100, 50}, {100, 50}},   {webp, {400, 100}, {400, 100}}, {webp, {800, 400}, {400, 200}},
+      {webp, {500, 100}, {400, 200}}, {png, {100, 50}, {400, 200}},
+  };
+  for (const auto& c : cases) {
+    Picture p;
+    PictureSize own;
+    p.LoadFromFile(c.path, [&](PictureSize size) {
+      EXPECT_EQ(size.Width, 400);
+      EXPECT_EQ(size.Height, 200);
+      return c.shown;
+    }, &own);
+    EXPECT_EQ(p.Width(), c.decoded.Width) << c.path << " " << c.shown.Width << "x" << c.shown.Height;
+    EXPECT_EQ(p.Height(), c.decoded.Height) << c.path << " " << c.shown.Width << "x" << c.shown.Height;
+    EXPECT_EQ(own.Width, 400);
+    EXPECT_EQ(own.Height, 200);
+    ExpectQuadrants(p.GetBitmap(), 24);
+  }
+}
+
 TEST(Codecs, BadPicturesAreRefusedAndLeaveThePictureUnchanged) {
   Picture p;
   p.Assign(Bitmap(2, 2, RGB(5, 5, 5)));

@@ -52,5 +52,20 @@ TEST(Picture, DrawPictureCompositesAlphaAndHonoursClip) {
   DrawPicture(dst, 0, 0, Picture());  // nothing to draw
 }
 
+TEST(Picture, FlattenCompositesAlphaOverAColourInPlace) {
+  Picture p;
+  int changes = 0;
+  p.SetOnChange([&] { ++changes; });
+  p.Assign(Bitmap(3, 1, RGB(200, 100, 0)), std::vector<uint8_t>{255, 128, 0});
+  p.Flatten(RGB(0, 100, 200));
+  EXPECT_FALSE(p.HasAlpha());
+  EXPECT_EQ(PixelAt(p.GetBitmap(), 0, 0), RGB(200, 100, 0));
+  EXPECT_EQ(PixelAt(p.GetBitmap(), 1, 0), RGB(100, 100, 100));  // as DrawPicture composites
+  EXPECT_EQ(PixelAt(p.GetBitmap(), 2, 0), RGB(0, 100, 200));
+  p.Flatten(RGB(9, 9, 9));  // opaque already: kept
+  EXPECT_EQ(PixelAt(p.GetBitmap(), 0, 0), RGB(200, 100, 0));
+  EXPECT_EQ(changes, 3);
+}
+
 }  // namespace
 }  // namespace tarnix

@@ -114,6 +114,34 @@ TEST_F(PicturePreparationTest, AnSvgIsDrawnAtTheSizeItIsShownAt) {
   EXPECT_EQ(control_.PictureArea, (Rect{0, 0, 40, 20}));
 }
 
+// A WebP is decoded at the size it is shown at where the fit shrinks it: every fit mode still
+// shows it at its size and place, here four flat quadrants (kept near their colours by the lossy
+// coding) that meet at the middle of what is shown.
+TEST_F(PicturePreparationTest, AWebpDecodedAtTheSizeShownFitsAndCropsAsTheFitModeSays) {
+  control_.SetBounds(0, 0, 200, 100);
+  const TColor colours[4] = {RGB(200, 30, 30), RGB(30, 200, 30), RGB(30, 30, 200), RGB(240, 240, 240)};
+  Bitmap quadrants(800, 600, colours[0]);
+  FillRect(quadrants, {400, 0, 800, 300}, colours[1]);
+  FillRect(quadrants, {0, 300, 400, 600}, colours[2]);
+  FillRect(quadrants, {400, 300, 800, 600}, colours[3]);
+  ASSERT_TRUE(testing::SaveWithRegistry(File("quadrants.webp"), quadrants, "webp"));
+  const struct {
+    int mode;
+    int32_t w, h;
+  } cases[] = {{0, 133, 100}, {2, 133, 100}, {3, 200, 100}, {1, 200, 100}};
+  for (const auto& c : cases) {
+    control_.FitMode = uint8_t(c.mode);
+    ASSERT_TRUE(control_.LoadPicture(File("quadrants.webp")));
+    ASSERT_EQ(Shown().Width(), c.w) << c.mode;
+    ASSERT_EQ(Shown().Height(), c.h) << c.mode;
+    for (int q = 0; q < 4; ++q) {
+      const TColor seen = PixelAt(Shown(), (q % 2 ? 3 : 1) * c.w / 4, (q / 2 ? 3 : 1) * c.h / 4);
+      for (auto component : {GetRValue, GetGValue, GetBValue})
+        EXPECT_NEAR(component(seen), component(colours[q]), 24) << "mode " << c.mode << " quadrant " << q;
+    }
+  }
+}
+
 TEST_F(PicturePreparationTest, ShrinkingAveragesInsteadOfDroppingPixels) {
   // Alternating black and white columns, halved: every pixel becomes a mix, none stays pure.
   Bitmap stripes(2048, 1536, RGB(0, 0, 0));

@@ -22,10 +22,6 @@ constexpr uint64_t kGifPixelsPerByte = 4096;    // a 12-bit code stands for at m
 constexpr uint64_t kOtherPixelsPerByte = 16384; // deflate-style coding of 1-bit pixels
 bool PlausibleForFile(uint64_t pixels, uint64_t fileBytes, uint64_t pixelsPerByte);
 
-struct PictureSize {
-  int32_t Width = 0, Height = 0;
-};
-
 // When the file exists, decodes it as JPEG into bitmap; a missing file leaves bitmap unchanged.
 // With a wanted size (a box the picture will be fitted into keeping its proportions), decodes at
 // the smallest DCT scale whose result still reaches the box's width or its height, so that the

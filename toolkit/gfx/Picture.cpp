@@ -44,6 +44,27 @@ void Picture::Clear() {
   Changed();
 }
 
+namespace {
+// The alpha-weighted mean of a component over what lies below it.
+inline uint8_t Over(uint32_t top, uint32_t below, uint32_t alpha) {
+  return uint8_t((top * alpha + below * (255 - alpha) + 127) / 255);
+}
+}  // namespace
+
+void Picture::Flatten(TColor backdrop) {
+  if (!alpha_.empty()) {
+    const uint8_t bgr[3] = {GetBValue(backdrop), GetGValue(backdrop), GetRValue(backdrop)};
+    for (int32_t y = 0; y < Height(); ++y) {
+      uint8_t* p = bitmap_.Row(y);
+      const uint8_t* a = AlphaRow(y);
+      for (int32_t x = 0; x < Width(); ++x, p += 3)
+        for (int c = 0; c < 3; ++c) p[c] = Over(p[c], bgr[c], a[x]);
+    }
+    alpha_ = {};  // gives the plane's memory back
+  }
+  Changed();
+}
+
 void Picture::Changed() {
   if (onChange_) onChange_();
 }
@@ -59,10 +80,8 @@ void DrawPicture(Bitmap& dst, int32_t x, int32_t y, const Picture& picture) {
     uint8_t* d = dst.Row(row) + size_t(x0) * 3;
     const uint8_t* s = src.Row(row - y) + size_t(x0 - x) * 3;
     const uint8_t* a = picture.AlphaRow(row - y) + (x0 - x);
-    for (int32_t i = 0; i < x1 - x0; ++i, d += 3, s += 3) {
-      const uint32_t alpha = a[i], keep = 255 - alpha;
-      for (int c = 0; c < 3; ++c) d[c] = uint8_t((s[c] * alpha + d[c] * keep + 127) / 255);
-    }
+    for (int32_t i = 0; i < x1 - x0; ++i, d += 3, s += 3)
+      for (int c = 0; c < 3; ++c) d[c] = Over(s[c], d[c], a[i]);
   });
 }
 

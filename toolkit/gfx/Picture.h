@@ -16,6 +16,13 @@ class TGraphicError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+struct PictureSize {
+  int32_t Width = 0, Height = 0;
+};
+
+// The size a picture of the given own size (upright) will be shown at.
+using ShownSize = std::function<PictureSize(PictureSize own)>;
+
 // A picture container: holds at most one decoded picture (24-bit pixels and, for formats with
 // transparency, an 8-bit alpha plane), can be assigned, copied and cleared, and calls its change
 // callback after every change.
@@ -40,7 +47,13 @@ class Picture {
 
   // Loads a file by its content through the format registry (PNG, BMP, ICO, TIFF, WebP, AVIF,
   // HEIF, JPEG, GIF ...). Raises TGraphicError; on failure the picture is unchanged.
-  void LoadFromFile(const std::string& path);
+  // With `shown`, a picture in a format whose loader decodes at a reduced size (WebP) and that is
+  // shown smaller than its own size is decoded at the size shown; fullSize, when given, receives
+  // the picture's own size.
+  void LoadFromFile(const std::string& path, const ShownSize& shown = nullptr, PictureSize* fullSize = nullptr);
+
+  // Composites the alpha plane over a plain colour, in place: the picture becomes opaque.
+  void Flatten(TColor backdrop);
 
   void SetOnChange(std::function<void()> callback) { onChange_ = std::move(callback); }
 

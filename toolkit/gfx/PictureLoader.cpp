@@ -1,6 +1,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ void FromPixbuf(GdkPixbuf* pixbuf, const std::string& path, Bitmap& bitmap, std:
   if (gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || channels < (hasAlpha ? 4 : 3))
     throw TGraphicError(path + ": unsupported pixel layout");
   const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf);
-  bitmap.SetSize(w, h, 0);
+  bitmap.SetSizeForOverwrite(w, h);
   alpha.assign(hasAlpha ? size_t(w) * size_t(h) : 0, 255);
   for (int y = 0; y < h; ++y) {
     const guint8* in = pixels + size_t(y) * size_t(stride);
@@ -71,41 +72,74 @@ GdkPixbufFormat* RegistryFormat(const std::string& path, int& width, int& height
   return format;
 }
 
+// Loaders that decode straight at a smaller size (others decode whole and scale after, which
+// costs more than decoding whole and fitting). None of them hands over an orientation, so the
+// size the header declares is the upright one.
+bool DecodesSmaller(GdkPixbufFormat* format) {
+  gchar* name = gdk_pixbuf_format_get_name(format);
+  const bool smaller = std::strcmp(name, "webp") == 0;
+  g_free(name);
+  return smaller;
+}
+
+bool SwapsAxes(GdkPixbuf* pixbuf) {
+  const char* orientation = gdk_pixbuf_get_option(pixbuf, "orientation");
+  return orientation && std::atoi(orientation) >= 5 && std::atoi(orientation) <= 8;
+}
+
 // Every other format goes through the loader registry; the declared size, read from the header
 // alone, is checked before the loader reserves the picture's memory.
-void LoadThroughRegistry(const std::string& path, Bitmap& bitmap, std::vector<uint8_t>& alpha) {
+void LoadThroughRegistry(const std::string& path, const ShownSize& shown, Bitmap& bitmap, std::vector<uint8_t>& alpha,
+                         PictureSize& own) {
   int width = 0, height = 0;
-  RegistryFormat(path, width, height);
+  GdkPixbufFormat* format = RegistryFormat(path, width, height);
   if (width > 0 && height > 0 && TooLarge(width, height)) throw TGraphicError(path + ": picture too large to decode");
   std::error_code sizeError;
   const uint64_t fileBytes = std::filesystem::file_size(path, sizeError);
   if (sizeError || !PlausibleForFile(uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)), fileBytes, kOtherPixelsPerByte))
     throw TGraphicError(path + ": picture too large for its file");
+  PictureSize at{width, height};
+  if (shown && width > 0 && height > 0 && DecodesSmaller(format)) {
+    const PictureSize fitted = shown({width, height});
+    const bool shrinks = fitted.Width > 0 && fitted.Height > 0 && fitted.Width <= width && fitted.Height <= height &&
+                         (fitted.Width < width || fitted.Height < height);
+    if (shrinks) at = fitted;
+  }
   GError* error = nullptr;
-  GdkPixbuf* pixbuf = Decoded(gdk_pixbuf_new_from_file(path.c_str(), &error), error, path);
+  GdkPixbuf* pixbuf = Decoded(at.Width == width && at.Height == height
+                                  ? gdk_pixbuf_new_from_file(path.c_str(), &error)
+                                  : gdk_pixbuf_new_from_file_at_scale(path.c_str(), at.Width, at.Height, FALSE, &error),
+                              error, path);
   // Photographs stand upright as their EXIF orientation says (the loaders hand the tag over).
+  const bool swapped = SwapsAxes(pixbuf);
+  own = swapped ? PictureSize{height, width} : PictureSize{width, height};
   GdkPixbuf* upright = gdk_pixbuf_apply_embedded_orientation(pixbuf);
   g_object_unref(pixbuf);
   if (!upright) throw TGraphicError(path + ": cannot turn the picture upright");
   FromPixbuf(upright, path, bitmap, alpha);
+  if (own.Width <= 0 || own.Height <= 0) own = {bitmap.Width(), bitmap.Height()};
 }
 
 }  // namespace
 
-void Picture::LoadFromFile(const std::string& path) {
+void Picture::LoadFromFile(const std::string& path, const ShownSize& shown, PictureSize* fullSize) {
   Picture loaded;
+  PictureSize own;
   switch (Sniff(path)) {
     case Kind::Jpeg:
       LoadJpegToBitmap(loaded.bitmap_, path);
+      own = {loaded.Width(), loaded.Height()};
       break;
     case Kind::Gif:
       LoadGifToBitmap(loaded, path);
+      own = {loaded.Width(), loaded.Height()};
       break;
     case Kind::Other:
-      LoadThroughRegistry(path, loaded.bitmap_, loaded.alpha_);
+      LoadThroughRegistry(path, shown, loaded.bitmap_, loaded.alpha_, own);
       break;
   }
   if (!loaded.HasGraphic()) throw TGraphicError(path + ": no picture");
+  if (fullSize) *fullSize = own;
   bitmap_ = std::move(loaded.bitmap_);
   alpha_ = std::move(loaded.alpha_);
   Changed();
