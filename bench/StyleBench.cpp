@@ -26,8 +26,9 @@ Picture GradientPicture(int w, int h) {
   return p;
 }
 
-// One frame of a built-in style at progress 37, as the control composes it in a manual run:
-// the snapshot, the style's copies, the invalidation and the synchronous repaint of the window.
+// One frame of any style at progress 37, drawn over the one at 33 (a step of the default speed, as
+// a show draws them), as the control composes it in a manual run: the snapshot, the style's
+// copies, the invalidation and the synchronous repaint of the window.
 // Without a window (composeOnly) the figure is the composition of the frame alone.
 void StyleFrame(benchmark::State& state, int style, int w, int h, bool composeOnly) {
   EventLoop loop;
@@ -49,7 +50,7 @@ void StyleFrame(benchmark::State& state, int style, int w, int h, bool composeOn
   // the next paint, which is part of its figure.
   for (auto _ : state) {
     state.PauseTiming();
-    control.SetProgress(36);
+    control.SetProgress(33);
     window.Update();
     state.ResumeTiming();
     control.SetProgress(37);
