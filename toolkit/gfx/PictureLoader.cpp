@@ -6,26 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "toolkit/gfx/Codecs.h"
 #include "toolkit/gfx/Picture.h"
+#include "toolkit/gfx/PictureKind.h"
 
 namespace tarnix {
 
 namespace {
-
-enum class Kind { Jpeg, Gif, Other };
-
-Kind Sniff(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw TGraphicError("cannot open " + path);
-  char head[6] = {};
-  in.read(head, sizeof head);
-  if (in.gcount() >= 3 && std::memcmp(head, "\xFF\xD8\xFF", 3) == 0) return Kind::Jpeg;
-  if (in.gcount() == 6 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0)) return Kind::Gif;
-  return Kind::Other;
-}
 
 bool TooLarge(int64_t width, int64_t height) { return uint64_t(width) * uint64_t(height) * 4 > kMaxDecodedBytes; }
 
@@ -125,16 +113,16 @@ void LoadThroughRegistry(const std::string& path, const ShownSize& shown, Bitmap
 void Picture::LoadFromFile(const std::string& path, const ShownSize& shown, PictureSize* fullSize) {
   Picture loaded;
   PictureSize own;
-  switch (Sniff(path)) {
-    case Kind::Jpeg:
+  switch (SniffPictureKind(path)) {
+    case PictureKind::Jpeg:
       LoadJpegToBitmap(loaded.bitmap_, path);
       own = {loaded.Width(), loaded.Height()};
       break;
-    case Kind::Gif:
+    case PictureKind::Gif:
       LoadGifToBitmap(loaded, path);
       own = {loaded.Width(), loaded.Height()};
       break;
-    case Kind::Other:
+    case PictureKind::Other:
       LoadThroughRegistry(path, shown, loaded.bitmap_, loaded.alpha_, own);
       break;
   }
@@ -169,16 +157,16 @@ bool LoadScalablePicture(Picture& picture, const std::string& path, int32_t boxW
 }
 
 void CheckPictureFile(const std::string& path) {
-  switch (Sniff(path)) {
-    case Kind::Jpeg:
+  switch (SniffPictureKind(path)) {
+    case PictureKind::Jpeg:
       CheckJpegFile(path);
       return;
-    case Kind::Gif: {
+    case PictureKind::Gif: {
       Picture first;
       LoadGifToBitmap(first, path);
       return;
     }
-    case Kind::Other: {
+    case PictureKind::Other: {
       int width = 0, height = 0;
       Picture picture;
       // A drawing is checked by drawing it small; other pictures are decoded whole.

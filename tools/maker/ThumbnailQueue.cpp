@@ -1,27 +1,18 @@
 #include "tools/maker/ThumbnailQueue.h"
 
 #include <algorithm>
-#include <fstream>
 #include <utility>
 
 #include "toolkit/gfx/Canvas.h"
 #include "toolkit/gfx/Codecs.h"
 #include "toolkit/gfx/Picture.h"
+#include "toolkit/gfx/PictureKind.h"
 
 namespace tarnix {
-namespace {
-
-bool IsJpeg(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char head[3] = {};
-  return in.read(head, 3) && head[0] == '\xFF' && head[1] == '\xD8' && head[2] == '\xFF';
-}
-
-}  // namespace
 
 Bitmap MakeThumbnail(const std::string& path, int32_t size) {
   Bitmap picture;
-  if (IsJpeg(path)) {
+  if (SniffPictureKind(path) == PictureKind::Jpeg) {
     LoadJpegToBitmap(picture, path, size, size);
   } else {
     Picture loaded;
