@@ -1,5 +1,7 @@
 #include "package/UserPreferences.h"
 
+#include <iostream>
+
 #include "package/RunState.h"
 #include "platform/TextRoutines.h"
 #include "toolkit/base/PreferenceStore.h"
@@ -14,6 +16,9 @@ struct Preference {
   const char* name;
   unsigned kinds;
   void (*apply)(uint32_t value);
+  // Values above `top` mean nothing: they are ignored, said so, and 0 (`zeroMeans`) applies instead.
+  uint32_t top = UINT32_MAX;
+  const char* zeroMeans = nullptr;
 };
 
 TSaverSetting& S() { return SaverSetting; }
@@ -33,13 +38,12 @@ const Preference kPreferences[] = {
     {"PlayMusic", kImage | kWeb, [](uint32_t v) { S().PlayMusic = v != 0; }},
     // Stored as "captions shown", the opposite of the setting.
     {"CaptionForceHide", kImage, [](uint32_t v) { S().ForceHide = v == 0; }},
-    // Where the dialog's tick put the captions; outside 1..5, as in the settings file, none.
-    {"CaptionPosition", kImage, [](uint32_t v) { S().Position = v >= 1 && v <= 5 ? uint8_t(v) : 0; }},
+    // Where the dialog's tick put the captions; 0 for none.
+    {"CaptionPosition", kImage, [](uint32_t v) { S().Position = uint8_t(v); }, 5, "no captions"},
     {"BackdropBlur", kImage, [](uint32_t v) { S().BackdropBlur = v != 0; }},
     {"PanZoom", kImage, [](uint32_t v) { S().PanZoom = v != 0; }},
     {"KeyControl", kImage, [](uint32_t v) { S().KeyControl = v != 0; }},
-    // Outside 0..2, as in the settings file where the range refuses it, the usual caption.
-    {"CaptionSource", kImage, [](uint32_t v) { S().CaptionSource = v <= 2 ? uint8_t(v) : 0; }},
+    {"CaptionSource", kImage, [](uint32_t v) { S().CaptionSource = uint8_t(v); }, 2, "the usual caption"},
     {"FlashSequence", kFlash, [](uint32_t v) { S().FlashSequence = uint8_t(v); }},
     {"FlashSize", kFlash, [](uint32_t v) { S().FlashSize = int32_t(v); }},
     {"FlashQuality", kFlash, [](uint32_t v) { S().FlashQuality = int32_t(v); }},
@@ -73,7 +77,14 @@ void ReadUserPreferences() {
     const unsigned kind = 1u << (SaverKind & 3);
     for (const Preference& p : kPreferences) {
       if ((p.kinds & kind) == 0 || !key->ValueExists(p.name)) continue;
-      p.apply(key->ReadDword(p.name));
+      uint32_t value = key->ReadDword(p.name);
+      if (value > p.top) {
+        std::cerr << "tarnix: " << DefaultPreferenceFile() << ": ignored " << p.name << " " << value << " of key "
+                  << UserPreferenceKey() << ": it must be 0 to " << p.top << "; using 0 (" << p.zeroMeans
+                  << "). Choosing again in the settings dialog stores a valid one.\n";
+        value = 0;
+      }
+      p.apply(value);
     }
   } catch (const TPreferenceError&) {
     // A value of another type ends the reading; what was read before it stands.

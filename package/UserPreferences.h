@@ -7,7 +7,8 @@ namespace tarnix {
 std::string UserPreferenceKey();
 
 // Lays the user's stored choices over SaverSetting (only called when a package is present). A missing key
-// leaves the package settings; reading stops silently at the first value of another type.
+// leaves the package settings; reading stops silently at the first value of another type. A value out
+// of its range is ignored, with a word on standard error.
 void ReadUserPreferences();
 
 // The settings dialog's writer: stores the values the dialog owns from SaverSetting, creating the

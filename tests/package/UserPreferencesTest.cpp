@@ -59,6 +59,39 @@ TEST_F(Preferences, StoredValuesOverrideOnlyWhatTheyHold) {
   EXPECT_TRUE(SaverSetting.MouseMove);
 }
 
+TEST_F(Preferences, AValueOutOfItsRangeIsIgnoredAndSaidOnce) {
+  struct Case {
+    const char* name;
+    uint32_t stored;
+    uint8_t TSaverSetting::*field;
+    uint8_t expected;
+    const char* said;  // empty: nothing said
+  };
+  const Case cases[] = {
+      {"CaptionPosition", 5, &TSaverSetting::Position, 5, ""},
+      {"CaptionPosition", 0, &TSaverSetting::Position, 0, ""},
+      {"CaptionPosition", 6, &TSaverSetting::Position, 0, "ignored CaptionPosition 6 of key \\Software\\Qalendor\\saver.scr: it must be 0 to 5; using 0 (no captions)"},
+      {"CaptionSource", 2, &TSaverSetting::CaptionSource, 2, ""},
+      {"CaptionSource", 258, &TSaverSetting::CaptionSource, 0, "ignored CaptionSource 258 of key \\Software\\Qalendor\\saver.scr: it must be 0 to 2; using 0 (the usual caption)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.stored));
+    Key().WriteDword(c.name, c.stored);
+    SaverSetting.*c.field = 1;
+    ::testing::internal::CaptureStderr();
+    ReadUserPreferences();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(SaverSetting.*c.field, c.expected);
+    if (*c.said == 0) {
+      EXPECT_EQ(said, "");
+      continue;
+    }
+    EXPECT_NE(said.find(DefaultPreferenceFile() + ": " + c.said), std::string::npos) << said;
+    EXPECT_EQ(said.find("ignored"), said.rfind("ignored")) << "said more than once: " << said;
+    Key().WriteDword(c.name, 0);
+  }
+}
+
 TEST_F(Preferences, AValueOfAnotherTypeStopsTheReading) {
   auto key = Key();
   key.WriteString("MouseMoveExit", "1");
