@@ -56,7 +56,7 @@ void TAnimateThread::Sleep(uint32_t ms) {
   const uint32_t start = clock.Ticks();
   std::unique_lock lock(mutex_);
   for (uint32_t slept = 0; !terminated_.load() && slept < ms; slept = clock.Ticks() - start)
-    clock.WaitFor(wake_, lock, ms - slept);
+    clock.WaitFor(wake_, lock, ms - slept, [this] { return terminated_.load(); });
 }
 
 void TAnimateThread::Execute(TThreadPriority priority) {

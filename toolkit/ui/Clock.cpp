@@ -10,8 +10,9 @@ uint32_t RealClock::Ticks() const {
   return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void RealClock::WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint32_t ms) {
-  cv.wait_for(lock, std::chrono::milliseconds(ms));
+void RealClock::WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint32_t ms,
+                        const std::function<bool()>& woken) {
+  cv.wait_for(lock, std::chrono::milliseconds(ms), woken);
 }
 
 Clock& SystemClock() {
@@ -19,11 +20,15 @@ Clock& SystemClock() {
   return clock;
 }
 
-void ManualClock::WaitFor(std::condition_variable&, std::unique_lock<std::mutex>&, uint32_t ms) { Advance(ms); }
+void ManualClock::WaitFor(std::condition_variable&, std::unique_lock<std::mutex>&, uint32_t ms,
+                          const std::function<bool()>&) {
+  Advance(ms);
+}
 
 DrivenClock::DrivenClock(uint32_t start) : ticks_(start), driver_(std::this_thread::get_id()) {}
 
-void DrivenClock::WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint32_t ms) {
+void DrivenClock::WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint32_t ms,
+                          const std::function<bool()>& woken) {
   if (std::this_thread::get_id() == driver_) {
     ticks_.fetch_add(ms);
     return;
@@ -34,9 +39,11 @@ void DrivenClock::WaitFor(std::condition_variable& cv, std::unique_lock<std::mut
     waiters_.push_back(&waiter);
   }
   changed_.notify_all();
-  // Set notifies cv. A notification may also have come just before the wait began; the short real
-  // timeout then returns early, and the caller looks at its condition again.
-  if (int32_t(Ticks() - waiter.Until) < 0) cv.wait_for(lock, std::chrono::milliseconds(1));
+  // Set notifies cv without holding the caller's lock, so its notification may come just before the
+  // wait begins; the short real timeout looks at the time again. The waiter stays in the list all
+  // the while: were it to leave on every such wake, the driver could find it missing and move the
+  // time past its end, and how late it woke would depend on how fast this thread runs.
+  while (!woken() && int32_t(Ticks() - waiter.Until) < 0) cv.wait_for(lock, std::chrono::milliseconds(1));
   {
     std::lock_guard guard(mutex_);
     std::erase(waiters_, &waiter);

@@ -16,9 +16,10 @@ class Clock {
   virtual ~Clock() = default;
   // Milliseconds since an arbitrary origin; wraps around like a 32-bit tick counter.
   virtual uint32_t Ticks() const = 0;
-  // Blocks until cv is notified or until ms milliseconds of this clock have passed. It may return
-  // early; callers re-check what they wait for.
-  virtual void WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint32_t ms) = 0;
+  // Blocks until woken() holds (looked at, under lock, whenever cv is notified) or until ms
+  // milliseconds of this clock have passed. It may return early; callers re-check what they wait for.
+  virtual void WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint32_t ms,
+                       const std::function<bool()>& woken) = 0;
   // A thread that paces itself by this clock announces its start (from the thread that creates
   // it) and its end, so a clock driven frame by frame knows whom to wait for.
   virtual void ThreadStarting() {}
@@ -28,7 +29,8 @@ class Clock {
 class RealClock final : public Clock {
  public:
   uint32_t Ticks() const override;
-  void WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint32_t ms) override;
+  void WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint32_t ms,
+               const std::function<bool()>& woken) override;
 };
 
 // The process-wide real clock.
@@ -42,7 +44,8 @@ class ManualClock final : public Clock {
  public:
   explicit ManualClock(uint32_t start = 0) : ticks_(start) {}
   uint32_t Ticks() const override { return ticks_.load(); }
-  void WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint32_t ms) override;
+  void WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint32_t ms,
+               const std::function<bool()>& woken) override;
   void Advance(uint32_t ms) { ticks_.fetch_add(ms); }
   void Set(uint32_t ticks) { ticks_.store(ticks); }
 
@@ -52,15 +55,17 @@ class ManualClock final : public Clock {
 
 // A clock that moves only when its driver moves it, for rendering a show frame by frame as fast
 // as the machine allows. A wait on another thread blocks until the driver has moved the time to
-// its end (or the waiter is notified), so no thread runs ahead of the driver; the driver moves the
-// time only once every thread that paces itself by the clock waits for a later time. The run is
-// then the same, step for step, every time. The driver is the thread that creates the clock; a
+// its end (or until it is woken), so no thread runs ahead of the driver; the driver moves the
+// time only once every thread that paces itself by the clock waits for a later time. A waiting
+// thread stays counted as waiting however often it wakes without cause, so the driver sees the
+// same waits however fast the threads run, and the run is the same, step for step, every time. The driver is the thread that creates the clock; a
 // wait on it moves the time itself, as on a ManualClock.
 class DrivenClock final : public Clock {
  public:
   explicit DrivenClock(uint32_t start = 0);
   uint32_t Ticks() const override { return ticks_.load(); }
-  void WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint32_t ms) override;
+  void WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint32_t ms,
+               const std::function<bool()>& woken) override;
   void ThreadStarting() override;
   void ThreadEnded() override;
 

@@ -135,7 +135,7 @@ void EventLoop::WaitMessage(uint32_t timeoutMs) {
     if (ms == kForever)
       wake_.wait(lock, [&] { return PendingLocked(); });
     else
-      clock_.WaitFor(wake_, lock, ms);
+      clock_.WaitFor(wake_, lock, ms, [&] { return PendingLocked(); });
   }
   wakeRequested_ = false;
 }
