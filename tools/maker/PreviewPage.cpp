@@ -153,10 +153,10 @@ void StopClicked(GtkButton*, gpointer data) {
 
 void RenderClicked(GtkButton*, gpointer data) {
   auto& view = *static_cast<PreviewView*>(data);
-  const std::string title = view.project.Text(MakerText::Title);
   const std::vector<std::string> chosen =
       ChooseFiles(GTK_WINDOW(gtk_widget_get_toplevel(view.page)), "Render a video of the show",
-                  GTK_FILE_CHOOSER_ACTION_SAVE, false, FileFilter::Videos, (title.empty() ? "show" : title) + ".mp4");
+                  GTK_FILE_CHOOSER_ACTION_SAVE, false, FileFilter::Videos,
+                  SuggestedVideoName(view.project.Text(MakerText::Title)));
   if (chosen.empty()) return;
   const std::string& output = chosen.front();
   const VideoSize& size = kVideoSizes[std::max(0, gtk_combo_box_get_active(GTK_COMBO_BOX(view.sizes)))];

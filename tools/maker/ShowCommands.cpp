@@ -7,6 +7,14 @@
 
 namespace tarnix {
 
+std::string SuggestedVideoName(const std::string& title) {
+  std::string name = title;
+  for (char& c : name)
+    if (c == '/' || c == '\\' || (unsigned char)c < 0x20 || c == 0x7F) c = '_';
+  if (name.find_first_not_of(" ._") == std::string::npos) name = "show";
+  return name + ".mp4";
+}
+
 void CheckRenderRequest(const RenderRequest& request) {
   if (request.output.empty()) throw TMakerError("choose a file for the video");
   const std::string extension = LowerCase(std::filesystem::path(request.output).extension().string());

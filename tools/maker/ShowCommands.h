@@ -14,6 +14,10 @@ struct RenderRequest {
   int seconds = 20;
 };
 
+// The file name first offered for a video of the saver called `title`: the title made a plain name
+// (a "/" would make a folder of part of it), or "show" without one.
+std::string SuggestedVideoName(const std::string& title);
+
 // Throws TMakerError saying what is wrong with a request a person made: an output that is no video
 // file of a kind the runtime writes, a size or length it refuses.
 void CheckRenderRequest(const RenderRequest& request);

@@ -30,6 +30,18 @@ TEST(ShowCommands, NameTheSaverAsTheProgramAndTheRuntimesOwnOptions) {
             (Words{"/p/s.scr", "--render", "/v/a b.MP4", "--size", "640x360", "--seconds", "5"}));
 }
 
+TEST(ShowCommands, SuggestAVideoNameThatIsOneFileNamedAfterTheSaver) {
+  for (const auto& [title, name] : {std::pair{"Holiday 2024", "Holiday 2024.mp4"},
+                                    {"Rome/Paris", "Rome_Paris.mp4"},
+                                    {"../../etc/x", ".._.._etc_x.mp4"},
+                                    {"a\\b\tc\nd", "a_b_c_d.mp4"},
+                                    {"Été", "Été.mp4"},
+                                    {"", "show.mp4"},
+                                    {"..", "show.mp4"},
+                                    {"/", "show.mp4"}})
+    EXPECT_EQ(SuggestedVideoName(title), name) << title;
+}
+
 TEST(ShowCommands, RefuseARenderThePersonGotWrong) {
   struct Case {
     RenderRequest request;
