@@ -105,6 +105,7 @@ void TRunTarnixscreen::ApplySettings() {
       ShowControl.BackdropMode = s.Back_Image_UseTiled ? 1 : 2;
     } catch (...) {
       ShowControl.BackdropMode = 0;
+      SayFailed("the backdrop picture \"" + backdrop + "\" cannot be shown, so the background colour fills the screen");
     }
   }
   ShowControl.BackdropBlur = s.BackdropBlur;
@@ -202,6 +203,7 @@ bool TRunTarnixscreen::SelectPicture() {
     for (int32_t i : OtherEntries(n, first))
       if (tryEntry(i)) return true;
   } catch (...) {
+    SayFailed("choosing the next picture failed; the picture shown stays");
   }
   return false;
 }
@@ -229,6 +231,18 @@ bool TRunTarnixscreen::LoadCurrentFile(bool listEntry) {
 void TRunTarnixscreen::ReportOnce(const std::string& entry, const std::string& why) {
   if (reported_.insert(entry).second)
     std::fprintf(stderr, "tarnix: skipping the picture \"%s\": %s\n", entry.c_str(), why.c_str());
+}
+
+void TRunTarnixscreen::SayFailed(const std::string& what) {
+  std::string why = "an error of an unknown kind";
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    why = error.what();
+  } catch (...) {
+  }
+  const std::string message = what + ": " + why;
+  if (failuresSaid_.insert(message).second) std::fprintf(stderr, "tarnix: %s\n", message.c_str());
 }
 
 std::optional<std::string> TRunTarnixscreen::PictureValue(const char* section, const std::string& key) {
@@ -298,6 +312,8 @@ void TRunTarnixscreen::Step(bool forward) {
       StartTransition(false);
     }
   } catch (...) {
+    SayFailed(std::string(forward ? "stepping to the next" : "stepping back to the previous") +
+              " picture failed; the picture shown stays");
   }
 }
 
@@ -348,6 +364,7 @@ void TRunTarnixscreen::StartTransition(bool animated) {
     }
     ShowControl.Execute();
   } catch (...) {
+    SayFailed("showing \"" + CurrentFile + "\" failed");
   }
   FirstCycle = false;
 }

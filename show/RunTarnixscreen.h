@@ -64,6 +64,9 @@ class TRunTarnixscreen {
   int32_t DrawFromBag(int32_t n);
   bool LoadCurrentFile(bool listEntry);
   void ReportOnce(const std::string& entry, const std::string& why);
+  // Called while handling an exception: says on standard error that `what` failed and why, once
+  // for each failure and reason, so that a failure the timer repeats is not said at every tick.
+  void SayFailed(const std::string& what);
   // The value of a picture's line in a per-picture section, its key as written or with "**" for "=".
   static std::optional<std::string> PictureValue(const char* section, const std::string& key);
   void UpdateCaptionText();
@@ -86,6 +89,7 @@ class TRunTarnixscreen {
   // Entries already named on standard error as unusable, so that each is named once.
   std::set<std::string> reported_;
   bool nothingUsableReported_ = false;
+  std::set<std::string> failuresSaid_;
   ShownHistory history_{100};
   bool paused_ = false;
 };

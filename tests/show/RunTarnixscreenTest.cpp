@@ -271,6 +271,23 @@ TEST_F(RunnerTest, UnusableEntriesGiveWayToTheNextUsableOneAtOnce) {
   }
 }
 
+TEST_F(RunnerTest, ABackdropThatCannotBeShownIsSaidOnceAndTheColourFillsTheScreen) {
+  const std::string backdrop = dir_.Folder() + "backdrop.png";
+  WriteBytes(backdrop, "not a picture");
+  Settings(kNoEffects + "Back_Mode_UseColor=0\nBack_Image_Filename=" + backdrop + "\n");
+  Pictures({"a.png", "b.png"});
+  ::testing::internal::CaptureStderr();
+  StartShow();
+  RunUntilShown(4);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(shown_.size(), 4u);
+  EXPECT_EQ(form_->Runner->ShowControl.BackdropMode, 0);
+  const std::string what = "the backdrop picture \"" + backdrop + "\" cannot be shown, so the background colour fills the screen: ";
+  const size_t at = said.find(what);
+  ASSERT_NE(at, std::string::npos) << said;
+  EXPECT_EQ(said.find(what, at + 1), std::string::npos) << said;
+}
+
 TEST_F(RunnerTest, APicturePassWithNothingUsableKeepsThePictureAndTriesAgainLater) {
   Settings(kNoEffects + "ImageSequence=0\n");
   Pictures({"a.png", "b.png"});
