@@ -12,6 +12,7 @@
 #include "show/ImageConfigFormModel.h"
 #include "toolkit/gfx/Pixbuf.h"
 #include "toolkit/ui/ShutdownSignals.h"
+#include "toolkit/ui/gtk/ModalDialogs.h"
 
 namespace tarnix {
 namespace {
@@ -509,7 +510,7 @@ struct TDistributeConfigForm::View {
     GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(window), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
                                             GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", message.c_str());
     gtk_window_set_title(GTK_WINDOW(box), model.Caption.c_str());
-    gtk_dialog_run(GTK_DIALOG(box));
+    RunDialog(box);
     gtk_widget_destroy(box);
   }
 
@@ -537,7 +538,7 @@ struct TDistributeConfigForm::View {
       const TColor old = TColor(part.Value);
       const GdkRGBA current{GetRValue(old) / 255.0, GetGValue(old) / 255.0, GetBValue(old) / 255.0, 1.0};
       gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(chooser), &current);
-      if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_OK) {
+      if (RunDialog(chooser) == GTK_RESPONSE_OK) {
         GdkRGBA chosen;
         gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(chooser), &chosen);
         const auto byte = [](double c) { return uint8_t(std::lround(c * 255)); };
@@ -600,10 +601,12 @@ TDistributeConfigForm::~TDistributeConfigForm() = default;
 
 void TDistributeConfigForm::ShowModal() {
   view_->Show();
-  // A signal ends the dialog as Cancel does; the watcher only hands it on to GTK's thread.
+  // A signal ends the dialog as Cancel does, closing an error box or colour chooser open over it;
+  // the watcher only hands it on to GTK's thread.
   ShutdownHandler cancelOnSignal([this](int) {
     g_idle_add(
         [](gpointer view) -> gboolean {
+          EndDialogs();
           View::OnCancel(nullptr, static_cast<View*>(view));
           return G_SOURCE_REMOVE;
         },

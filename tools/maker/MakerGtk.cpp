@@ -1,7 +1,8 @@
 #include "tools/maker/MakerGtk.h"
 
-#include <algorithm>
 #include <filesystem>
+
+#include "toolkit/ui/gtk/ModalDialogs.h"
 
 namespace tarnix {
 
@@ -38,8 +39,6 @@ GtkWidget* Scrolled(GtkWidget* child) {
 
 namespace {
 
-std::vector<GtkWidget*> running;  // the dialogs RunDialog runs, innermost last
-
 void AddFilter(GtkFileChooser* chooser, const char* name, std::initializer_list<const char*> patterns) {
   GtkFileFilter* filter = gtk_file_filter_new();
   gtk_file_filter_set_name(filter, name);
@@ -48,17 +47,6 @@ void AddFilter(GtkFileChooser* chooser, const char* name, std::initializer_list<
 }
 
 }  // namespace
-
-int RunDialog(GtkWidget* dialog) {
-  running.push_back(dialog);
-  const int answer = gtk_dialog_run(GTK_DIALOG(dialog));
-  running.erase(std::find(running.begin(), running.end(), dialog));
-  return answer;
-}
-
-void EndDialogs() {
-  for (GtkWidget* dialog : std::vector<GtkWidget*>(running)) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
-}
 
 std::vector<std::string> ChooseFiles(GtkWindow* parent, const char* title, GtkFileChooserAction action, bool many,
                                      FileFilter filter, const std::string& suggested) {

@@ -20,11 +20,6 @@ GtkWidget* AddButton(GtkWidget* box, const char* text, GCallback clicked, gpoint
 // `child` in a scrolled window that fills what it is given.
 GtkWidget* Scrolled(GtkWidget* child);
 
-// gtk_dialog_run, for a dialog that EndDialogs may cancel.
-int RunDialog(GtkWidget* dialog);
-// Cancels every dialog RunDialog runs now, as a signal that ends the program does.
-void EndDialogs();
-
 enum class FileFilter { None, Pictures, Music, Savers, Texts, Videos };
 
 // The paths a file chooser returns (none when cancelled). A saver chosen for saving without an

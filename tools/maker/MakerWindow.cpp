@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/ui/ShutdownSignals.h"
+#include "toolkit/ui/gtk/ModalDialogs.h"
 #include "tools/maker/MakerArguments.h"
 #include "tools/maker/MakerGtk.h"
 #include "tools/maker/MakerProject.h"

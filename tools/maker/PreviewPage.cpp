@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/ui/gtk/ModalDialogs.h"
 #include "tools/maker/MakerGtk.h"
 #include "tools/maker/MakerProject.h"
 #include "tools/maker/PreviewSession.h"
