@@ -139,9 +139,10 @@ class ShowOnScreenFixture : public ::testing::Test {
   void SaveScreenshot(const std::string& name) {
     SavePng(CaptureWindow(server_->Name(), DefaultRootWindow(x_)), (root_ / "out" / name).string());
   }
-  // Input as the devices send it, in xdotool's words, such as "key a" or "click 1".
+  // Input as the devices send it, in xdotool's words, such as "key a" or "click 1"; a search that
+  // waits for a window gives up after 20 seconds.
   void SendInput(const std::string& xdotool) {
-    ASSERT_EQ(std::system(("DISPLAY=" + server_->Name() + " xdotool " + xdotool).c_str()), 0);
+    ASSERT_EQ(std::system(("DISPLAY=" + server_->Name() + " timeout 20 xdotool " + xdotool).c_str()), 0);
   }
   std::vector<std::string> FilesLeft() const {
     namespace fs = std::filesystem;
@@ -157,6 +158,9 @@ class ShowOnScreenFixture : public ::testing::Test {
   // Ends a saver that did not do what was expected, and tells what it said.
   std::string Stop(int pid) {
     kill(pid, SIGTERM);
+    // One that the signal does not end is killed, so that the failing test ends all the same.
+    for (int i = 0; i < 100 && Running(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (Running(pid)) kill(pid, SIGKILL);
     const ChildResult result = WaitChild(pid, (root_ / "out").string());
     return "exit " + std::to_string(result.exitCode) + ", standard error: " + result.err;
   }

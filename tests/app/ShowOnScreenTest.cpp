@@ -111,7 +111,7 @@ TEST_F(ShowOnScreenTest, StaticPreviewShowsItsPictureAndElseTheLiveShow) {
 
 // A run in one of the saver's modes ended by a signal, and the exit code it leaves.
 struct SignalInMode {
-  const char* mode;  // "show", "preview", "settings" or "render"
+  const char* mode;  // "show", "preview", "settings", "chooser" (its colour chooser open) or "render"
   int signal;
   int exitCode;
 };
@@ -142,7 +142,7 @@ TEST_P(SignalInModeTest, EndsMidWayAndLeavesNothing) {
     const Window host = Host();
     pid = Start(saver, {"/p", std::to_string(host)});
     ASSERT_TRUE(WaitForColour(host, 76, 56, kRed)) << Stop(pid);
-  } else if (mode == "settings") {
+  } else if (mode == "settings" || mode == "chooser") {
     pid = Start(saver, {"/c"});
     // The dialog is up once a window of it is mapped on the screen.
     bool open = false;
@@ -158,6 +158,12 @@ TEST_P(SignalInModeTest, EndsMidWayAndLeavesNothing) {
       if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_TRUE(open) << "the settings dialog never opened; " << Stop(pid);
+    if (mode == "chooser") {
+      // The colour chooser, the last row of the background colour's list, runs a loop of its own.
+      SendInput("search --sync --onlyvisible --name '^Image Saver Setting$' mousemove --window %1 419 148 click 1 "
+                "sleep 0.5 key End sleep 0.2 key Return");
+      SendInput("search --sync --onlyvisible --name '^Custom Color$'");
+    }
   } else {
     const std::filesystem::path frames = root_ / "out" / "frames";
     pid = Start(saver, {"--render", frames.string(), "--size", "320x240", "--seconds", "600"});
@@ -179,7 +185,7 @@ TEST_P(SignalInModeTest, EndsMidWayAndLeavesNothing) {
 INSTANTIATE_TEST_SUITE_P(Modes, SignalInModeTest,
                          ::testing::Values(SignalInMode{"show", SIGTERM, 0}, SignalInMode{"show", SIGINT, 130},
                                            SignalInMode{"preview", SIGHUP, 129},
-                                           SignalInMode{"settings", SIGTERM, 0},
+                                           SignalInMode{"settings", SIGTERM, 0}, SignalInMode{"chooser", SIGTERM, 0},
                                            SignalInMode{"render", SIGTERM, 0}),
                          [](const ::testing::TestParamInfo<SignalInMode>& info) {
                            return std::string(info.param.mode) + "_" + std::to_string(info.param.signal);
