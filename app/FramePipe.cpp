@@ -11,16 +11,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace tarnix {
+#include "app/FrameQueueLimits.h"
 
-namespace {
-// Unchanged frames may wait this many deep: enough to cover a picture's loading at the reader's pace.
-constexpr size_t kQueueDepth = 64;
-// New frames may wait in this many more buffers, within 128 MiB, for shows in which every frame
-// moves.
-constexpr size_t kExtraFrames = 16;
-constexpr size_t kExtraBytes = size_t(128) << 20;
-}  // namespace
+namespace tarnix {
 
 FramePipe::FramePipe(int fd, int32_t width, int32_t height)
     : fd_(fd), width_(width), height_(height), frameBytes_(size_t(width) * size_t(height) * 3) {
@@ -32,7 +25,7 @@ FramePipe::FramePipe(int fd, int32_t width, int32_t height)
   // one more for the frame being copied, and those that may wait.
   const size_t page = size_t(sysconf(_SC_PAGESIZE));
   const size_t stride = (frameBytes_ + page - 1) / page * page;
-  const size_t count = (pipeBytes_ + frameBytes_ - 1) / frameBytes_ + 2 + std::min(kExtraFrames, kExtraBytes / stride);
+  const size_t count = (pipeBytes_ + frameBytes_ - 1) / frameBytes_ + 2 + std::min(kExtraFrameBuffers, kExtraFrameBytes / stride);
   mappedBytes_ = stride * count;
   // Mapped, not allocated: pages the pipe still holds when the ring is unmapped stay as they were,
   // where memory handed back to the allocator could be reused and overwritten under the reader.
@@ -65,7 +58,7 @@ void FramePipe::Write(const Bitmap& frame) {
   size_t free = SIZE_MAX;
   changed_.wait(lock, [&] {
     if (failure_) return true;
-    if (queue_.size() >= kQueueDepth) return false;
+    if (queue_.size() >= kFrameQueueDepth) return false;
     for (size_t i = 0; i < buffers_.size() && free == SIZE_MAX; ++i)
       if (buffers_[i].Queued == 0 && spliced_ >= buffers_[i].FreeAt) free = i;
     return free != SIZE_MAX;
@@ -87,7 +80,7 @@ void FramePipe::Write(const Bitmap& frame) {
 void FramePipe::Repeat() {
   if (last_ == SIZE_MAX) throw std::logic_error("no frame to repeat");
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return failure_ || queue_.size() < kQueueDepth; });
+  changed_.wait(lock, [this] { return failure_ || queue_.size() < kFrameQueueDepth; });
   RaiseFailure();
   Push(last_, lock);
 }

@@ -6,28 +6,22 @@
 #include <utility>
 #include <vector>
 
+#include "app/FrameQueueLimits.h"
 #include "toolkit/gfx/Codecs.h"
 
 namespace tarnix {
-
-namespace {
-// Repeated frames may wait this many deep; each holds only a file name.
-constexpr size_t kQueueDepth = 64;
-// Frames wait in bitmaps of the pool: two a worker, and up to this many more within 128 MiB, so
-// that the workers go on while the caller is held up (loading the next picture).
-constexpr size_t kExtraFrames = 16;
-constexpr size_t kExtraBytes = size_t(128) << 20;
-}  // namespace
 
 PngEncoderPool::PngEncoderPool(unsigned workers) {
   workers = std::max(workers, 1u);
   for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
 }
 
+// Frames wait in bitmaps of the pool: two a worker and a few more, so that the workers go on while
+// the caller is held up (loading the next picture).
 bool PngEncoderPool::MayAddBitmap(const Bitmap& frame) const {
   const size_t bytes = frame.Stride() * size_t(frame.Height());
   const size_t least = 2 * workers_.size();
-  return frames_.size() < least + std::min(kExtraFrames, kExtraBytes / bytes);
+  return frames_.size() < least + std::min(kExtraFrameBuffers, kExtraFrameBytes / bytes);
 }
 
 PngEncoderPool::~PngEncoderPool() {
@@ -46,7 +40,7 @@ void PngEncoderPool::RaiseFailure() {
 void PngEncoderPool::Save(const Bitmap& frame, std::string path) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] {
-    return failure_ || (queue_.size() < kQueueDepth && (!spare_.empty() || MayAddBitmap(frame)));
+    return failure_ || (queue_.size() < kFrameQueueDepth && (!spare_.empty() || MayAddBitmap(frame)));
   });
   RaiseFailure();
   if (spare_.empty()) {
@@ -65,7 +59,7 @@ void PngEncoderPool::Save(const Bitmap& frame, std::string path) {
 void PngEncoderPool::SaveAgain(std::string path) {
   std::unique_lock lock(mutex_);
   if (!last_) throw std::logic_error("no frame to save again");
-  changed_.wait(lock, [this] { return queue_.size() < kQueueDepth || failure_; });
+  changed_.wait(lock, [this] { return queue_.size() < kFrameQueueDepth || failure_; });
   RaiseFailure();
   Queue({nullptr, last_, std::move(path)}, lock);
 }
