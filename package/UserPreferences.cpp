@@ -86,8 +86,10 @@ void ReadUserPreferences() {
       }
       p.apply(value);
     }
-  } catch (const TPreferenceError&) {
+  } catch (const TPreferenceError& e) {
     // A value of another type ends the reading; what was read before it stands.
+    std::cerr << "tarnix: " << DefaultPreferenceFile() << ": " << e.what() << " in key " << UserPreferenceKey()
+              << "; the preferences after it are not read. Choosing again in the settings dialog stores them anew.\n";
   }
 }
 

@@ -103,7 +103,13 @@ TEST_F(Preferences, AValueOfAnotherTypeStopsTheReading) {
   key.WriteDword("MouseMoveExit", 1);
   key.WriteString("ImageInterval", "10");  // in the middle: earlier values stand, later ones do not
   key.WriteDword("EffectSpeed2", 5);
+  ::testing::internal::CaptureStderr();
   ReadUserPreferences();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(DefaultPreferenceFile() + ": preference ImageInterval is not a number in key "
+                                                "\\Software\\Qalendor\\saver.scr; the preferences after it are not read"),
+            std::string::npos)
+      << said;
   EXPECT_TRUE(SaverSetting.MouseMove);
   EXPECT_EQ(SaverSetting.ImageInterval, 3);
   EXPECT_EQ(SaverSetting.EffectSpeed2, 3);
