@@ -44,41 +44,77 @@ __attribute__((target("avx512f,avx512bw"))) void BlendRow64(uint8_t* d, const ui
   }
 }
 
+// Thirty-two bytes weighed as BlendRow64 weighs them.
+__attribute__((target("avx2"))) inline __m256i Blend32(const uint8_t* b, const uint8_t* s, __m256i keep, __m256i take) {
+  const __m256i low = _mm256_set1_epi16(0x00FF), high = _mm256_set1_epi16(int16_t(0xFF00));
+  const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+  const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  const __m256i even = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_and_si256(vb, low), keep),
+                                        _mm256_mulhi_epu16(_mm256_and_si256(vs, low), take));
+  const __m256i odd =
+      _mm256_add_epi16(_mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(vb, high), keep), high),
+                       _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(vs, high), take), high));
+  return _mm256_or_si256(even, odd);
+}
+
 // The same thirty-two bytes a step; the row's last bytes go one by one.
 __attribute__((target("avx2"))) void BlendRow32(uint8_t* d, const uint8_t* b, const uint8_t* s, size_t n,
                                                 uint16_t keep, uint16_t take) {
   const __m256i mkeep = _mm256_set1_epi16(int16_t(keep)), mtake = _mm256_set1_epi16(int16_t(take));
-  const __m256i low = _mm256_set1_epi16(0x00FF), high = _mm256_set1_epi16(int16_t(0xFF00));
   size_t i = 0;
-  for (; n - i >= 32; i += 32) {
-    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-    const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    const __m256i even = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_and_si256(vb, low), mkeep),
-                                          _mm256_mulhi_epu16(_mm256_and_si256(vs, low), mtake));
-    const __m256i odd =
-        _mm256_add_epi16(_mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(vb, high), mkeep), high),
-                         _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(vs, high), mtake), high));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(even, odd));
-  }
+  for (; n - i >= 32; i += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), Blend32(b + i, s + i, mkeep, mtake));
   BlendRow(d + i, b + i, s + i, n - i, keep, take);
+}
+
+// A row blended into d and, with streaming stores that neither read shown's memory first nor keep
+// it in the cache, into shown too: the bytes before shown's first 32-byte boundary and after its
+// last go through BlendRow and a copy.
+__attribute__((target("avx2"))) void BlendRowShown32(uint8_t* d, uint8_t* shown, const uint8_t* b, const uint8_t* s,
+                                                     size_t n, uint16_t keep, uint16_t take) {
+  const __m256i mkeep = _mm256_set1_epi16(int16_t(keep)), mtake = _mm256_set1_epi16(int16_t(take));
+  auto bytewise = [&](size_t from, size_t count) {
+    BlendRow(d + from, b + from, s + from, count, keep, take);
+    std::memcpy(shown + from, d + from, count);
+  };
+  size_t i = std::min(n, (32 - (reinterpret_cast<uintptr_t>(shown) & 31)) & 31);
+  bytewise(0, i);
+  for (; n - i >= 32; i += 32) {
+    const __m256i v = Blend32(b + i, s + i, mkeep, mtake);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), v);
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(shown + i), v);
+  }
+  bytewise(i, n - i);
 }
 
 }  // namespace
 
-void BlendBitmaps(Bitmap& frame, const Bitmap& base, const Bitmap& picture, int32_t p) {
+void BlendBitmaps(Bitmap& frame, const Bitmap& base, const Bitmap& picture, int32_t p, Bitmap* shown, Point at) {
   const uint16_t keep = uint16_t(100 - p), take = uint16_t(p);
   const size_t bytes = size_t(frame.Width()) * 3;
+  auto shownRow = [&](int32_t y) { return shown->Row(at.Y + y) + size_t(at.X) * 3; };
   // The ends are copies (and a weight of 100 has no multiplier).
   if (keep == 0 || take == 0) {
     const Bitmap& from = keep == 0 ? picture : base;
-    if (&from != &frame)
-      for (int32_t y = 0; y < frame.Height(); ++y) std::memcpy(frame.Row(y), from.Row(y), bytes);
+    for (int32_t y = 0; y < frame.Height(); ++y) {
+      if (&from != &frame) std::memcpy(frame.Row(y), from.Row(y), bytes);
+      if (shown) std::memcpy(shownRow(y), from.Row(y), bytes);
+    }
     return;
   }
   const uint16_t keepBy = WeightMultiplier(keep), takeBy = WeightMultiplier(take);
   const SimdLevel level = CurrentSimdLevel();
+  if (shown && level != SimdLevel::Scalar) {
+    // Memory, not arithmetic, limits this pass: the 256-bit kernel serves every vector level.
+    for (int32_t y = 0; y < frame.Height(); ++y)
+      BlendRowShown32(frame.Row(y), shownRow(y), base.Row(y), picture.Row(y), bytes, keepBy, takeBy);
+    _mm_sfence();
+    return;
+  }
   const auto row = level == SimdLevel::Avx512 ? BlendRow64 : level == SimdLevel::Avx2 ? BlendRow32 : BlendRow;
-  for (int32_t y = 0; y < frame.Height(); ++y) row(frame.Row(y), base.Row(y), picture.Row(y), bytes, keepBy, takeBy);
+  for (int32_t y = 0; y < frame.Height(); ++y) {
+    row(frame.Row(y), base.Row(y), picture.Row(y), bytes, keepBy, takeBy);
+    if (shown) std::memcpy(shownRow(y), frame.Row(y), bytes);
+  }
 }
 
 namespace {

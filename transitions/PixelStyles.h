@@ -18,8 +18,11 @@ constexpr uint16_t WeightMultiplier(uint16_t k) { return uint16_t((uint32_t(k) *
 constexpr uint8_t Weigh(uint8_t x, uint16_t multiplier) { return uint8_t((uint32_t(x) * multiplier) >> 16); }
 
 // A cross-fade: every byte becomes (base (100 - p)) div 100 + (p picture) div 100, p in 0..100.
-// base may be frame itself.
-void BlendBitmaps(Bitmap& frame, const Bitmap& base, const Bitmap& picture, int32_t p);
+// base may be frame itself. With shown, the frame is written in the same pass into shown too, its
+// pixel (x, y) at at + (x, y), bypassing the cache there: shown must hold the frame's whole size
+// at `at`.
+void BlendBitmaps(Bitmap& frame, const Bitmap& base, const Bitmap& picture, int32_t p, Bitmap* shown = nullptr,
+                  Point at = {});
 
 // The columns [first, last) of every row that a turn drew; the rest of its frame holds base.
 using TurnedColumns = std::vector<std::pair<int32_t, int32_t>>;

@@ -205,6 +205,11 @@ bool IsPixelStyle(uint8_t style) {
   return form && DrawsPixels(form->Kind);
 }
 
+bool IsFadeStyle(uint8_t style) {
+  const StyleForm* form = FormOf(style);
+  return form && form->Kind == Builder::Fade;
+}
+
 Region BuildStyleRegion(uint8_t style, const FrameVariables& v) {
   if (!IsRegionStyle(style)) return {};
   const StyleForm& form = kStyleForms[style];

@@ -13,6 +13,8 @@ namespace tarnix {
 // frame's pixels themselves.
 bool IsRegionStyle(uint8_t style);
 bool IsPixelStyle(uint8_t style);
+// The cross-fade, a pixel style whose frame is one blend of the snapshot and the new picture.
+bool IsFadeStyle(uint8_t style);
 
 // The region of a region style for the frame (random styles draw a fresh pattern from the shared
 // generator at every call); the empty region for any other style.

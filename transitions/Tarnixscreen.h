@@ -216,6 +216,8 @@ class TCustomTarnixscreen : public GraphicControl {
   void ReleaseTransitionBitmaps();
   // Writes the frame pixels that paints drew straight onto the canvas into BackBuffer.
   void SettleBackBuffer();
+  // Blends the fade frame that ScreenBitmap owes into it.
+  void SettleFade();
   // Color and the background picture into BackBuffer, within its clip.
   void PaintBackground();
   // A worker's step and its end, run on the UI thread through Synchronize. A worker that is no
@@ -256,6 +258,10 @@ class TCustomTarnixscreen : public GraphicControl {
   // Client area where BackBuffer should hold ScreenBitmap (placed at PictureRect) but does not
   // yet: paints copy a plain frame to the canvas alone.
   Region FBackBufferOwed;
+  // The progress of a fade frame that ScreenBitmap does not hold yet, else -1: the paint that
+  // follows the frame blends it into ScreenBitmap and the canvas in one pass, which saves reading
+  // the whole frame again. Owed only within the frame's own drawing, never after it.
+  int32_t FFadeOwed = -1;
   std::atomic<bool> FStopping{false};
   // Exist only while Busy (HasTransitionBitmaps); their memory is kept between transitions.
   Bitmap FSnapshotBitmap;

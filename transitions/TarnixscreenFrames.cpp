@@ -182,6 +182,8 @@ void TCustomTarnixscreen::DrawBuiltInFrame(const std::optional<Region>& shown) {
     const FrameVariables v = ComputeFrameVariables(FPictureBitmap.Width(), FPictureBitmap.Height(), Progress(), Step());
     if (IsRegionStyle(style)) {
       region = BuildStyleRegion(style, v);
+    } else if (fromSnapshot && IsFadeStyle(style) && !FPainting && Parent() && !OnAfterNewFrame) {
+      FFadeOwed = v.p;  // the paint below draws it, or SettleFade after it
     } else if (fromSnapshot) {
       DrawPixelStyle(style, v, FScreenBitmap, FSnapshotBitmap, FPictureBitmap, &turned);
       FTurnedColumns = std::move(turned);
@@ -216,6 +218,12 @@ void TCustomTarnixscreen::DrawBuiltInFrame(const std::optional<Region>& shown) {
   }
   // Every built-in frame reaches the screen before the next step is computed.
   if (!FPainting && Parent()) Parent()->Update();
+  SettleFade();  // when the paint did not show the frame
+}
+
+void TCustomTarnixscreen::SettleFade() {
+  if (FFadeOwed < 0) return;
+  BlendBitmaps(FScreenBitmap, FSnapshotBitmap, FPictureBitmap, std::exchange(FFadeOwed, -1));
 }
 
 void TCustomTarnixscreen::DrawTableFrame(const std::optional<Region>& shown) {

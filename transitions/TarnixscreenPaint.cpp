@@ -1,12 +1,14 @@
 // Painting of the transition control and the geometry that maps picture coordinates to the
 // client area.
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/base/MulDiv.h"
 #include "toolkit/gfx/Canvas.h"
 #include "toolkit/gfx/Region.h"
 #include "toolkit/ui/EventLoop.h"
 #include "toolkit/ui/Window.h"
+#include "transitions/PixelStyles.h"
 #include "transitions/Tarnixscreen.h"
 
 namespace tarnix {
@@ -101,6 +103,7 @@ void TCustomTarnixscreen::PaintBackground() {
 }
 
 void TCustomTarnixscreen::SettleBackBuffer() {
+  SettleFade();
   if (FBackBufferOwed.IsEmpty()) return;
   CanvasLock backLock(FBackBuffer);
   for (const Rect& r : FBackBufferOwed.Rects())
@@ -133,6 +136,12 @@ void TCustomTarnixscreen::Paint(Bitmap& Canvas) {
   // owed, and written only when something reads the back buffer (SettleBackBuffer), so a frame
   // costs one copy instead of two. Stretched and transparent paints compose in the back buffer.
   const bool direct = !FScreenBitmap.Empty() && !FStretch && !Transparent;
+  // An owed fade frame painted whole goes into ScreenBitmap and the canvas in one pass.
+  const Rect onCanvas = OffsetRect(frame, Left(), Top());
+  const bool fadeHere = FFadeOwed >= 0 && direct && IntersectRect(onCanvas, Canvas.Bounds()) == onCanvas &&
+                        RectWidth(frame) == FScreenBitmap.Width() && RectHeight(frame) == FScreenBitmap.Height() &&
+                        Region::Combine(Region::FromRect(frame), area, CombineMode::Diff).IsEmpty();
+  if (!fadeHere) SettleFade();
   if (!direct) SettleBackBuffer();
   const Region background = Region::Combine(area, Region::FromRect(frame), CombineMode::Diff);
   // Where the frame covers the whole area (the usual paint during a transition) the
@@ -146,7 +155,10 @@ void TCustomTarnixscreen::Paint(Bitmap& Canvas) {
     // The canvas's own clip keeps the copies within the area being painted.
     for (const Rect& r : background.Rects()) CopyRect(Canvas, OffsetRect(r, Left(), Top()), FBackBuffer, r);
     const Rect shown = IntersectRect(area.Bounds(), frame);
-    if (!IsRectEmpty(shown))
+    if (fadeHere)
+      BlendBitmaps(FScreenBitmap, FSnapshotBitmap, FPictureBitmap, std::exchange(FFadeOwed, -1), &Canvas,
+                   {onCanvas.Left, onCanvas.Top});
+    else if (!IsRectEmpty(shown))
       CopyRectStreaming(Canvas, OffsetRect(shown, Left(), Top()), FScreenBitmap,
                         OffsetRect(shown, -FPictureRect.Left, -FPictureRect.Top));
     FBackBufferOwed = Region::Combine(Region::Combine(FBackBufferOwed, area, CombineMode::Or), Region::FromRect(frame),

@@ -51,13 +51,13 @@ struct Scene {
   }
 };
 
-TEST(FrameRestoreTest, EveryRectangleStyleShowsWhatAFullRestoreShows) {
+TEST(FrameRestoreTest, EveryRectangleAndPixelStyleShowsWhatAFullRestoreShows) {
   const Picture background = Gradient(13, 11, 1);
   // Forward, backward, jumps, both ends and the values just beside them.
   const int sequence[] = {3, 4, 37, 36, 60, 100, 99, 1, 0, 50, 51, 98, 2, 100, 0};
   for (const auto& [w, h] : {std::pair{64, 44}, std::pair{40, 58}}) {
     const Picture picture = Gradient(w, h, 2);
-    for (int style = 0; style <= 57; ++style) {
+    for (int style = 0; style <= 122; style = style == 57 ? 118 : style + 1) {
       Scene cheap(background, picture, TShowStyle(style), false), full(background, picture, TShowStyle(style), true);
       for (int progress : sequence) {
         cheap.control.SetProgress(progress);

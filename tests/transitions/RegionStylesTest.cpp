@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/base/Random.h"
+#include "toolkit/gfx/Canvas.h"
 #include "toolkit/gfx/SimdLevel.h"
 #include "transitions/PixelStyles.h"
 #include "transitions/RegionBuilders.h"
@@ -138,6 +139,12 @@ TEST(RegionStyles, RandomStylesDrawFromTheSharedGeneratorAtEveryFrame) {
   }
 }
 
+bool SamePixels(const Bitmap& a, const Bitmap& b) {
+  for (int32_t y = 0; y < a.Height(); ++y)
+    if (std::memcmp(a.Row(y), b.Row(y), size_t(a.Width()) * 3) != 0) return false;
+  return true;
+}
+
 TEST(RegionStyles, FadeIsTwoTruncatingDivisions) {
   Bitmap frame(2, 1), picture(2, 1);
   frame.Row(0)[0] = 200;
@@ -156,9 +163,13 @@ TEST(RegionStyles, FadeMatchesTheFormulaForEveryByteAndProgress) {
   for (uint32_t k = 0; k < 100; ++k)
     for (uint32_t x = 0; x <= 255; ++x) ASSERT_EQ(Weigh(uint8_t(x), WeightMultiplier(uint16_t(k))), x * k / 100) << x << " " << k;
   // Every pair of bytes in every component, on rows whose length is no multiple of a vector, at
-  // every progress, from another bitmap and in place, with every kernel the processor can run.
+  // every progress, from another bitmap and in place, with every kernel the processor can run;
+  // every third progress also writes the frame into a larger bitmap at an offset, whose rows start
+  // at every alignment, and must leave the rest of it alone.
   const int32_t W = 257, H = 256;
-  Bitmap a(W, H), b(W, H), out(W, H);
+  Bitmap a(W, H), b(W, H), out(W, H), shown(W + 13, H + 2);
+  const Point at{5, 1};
+  constexpr TColor kSurround = 0x00FF00;
   for (int32_t y = 0; y < H; ++y)
     for (int32_t x = 0; x < W; ++x)
       for (int c = 0; c < 3; ++c) {
@@ -169,15 +180,21 @@ TEST(RegionStyles, FadeMatchesTheFormulaForEveryByteAndProgress) {
   for (SimdLevel kernel : {SimdLevel::Scalar, SimdLevel::Avx2, SimdLevel::Avx512}) {
     if (!UseSimdLevel(kernel)) continue;
     for (int32_t p = 0; p <= 100; ++p) {
-      const bool inPlace = p % 2 == 1;
+      const bool inPlace = p % 2 == 1, intoShown = p % 3 == 0;
       if (inPlace) out = a;
-      BlendBitmaps(out, inPlace ? out : a, b, p);
+      FillRect(shown, shown.Bounds(), kSurround);
+      BlendBitmaps(out, inPlace ? out : a, b, p, intoShown ? &shown : nullptr, at);
       for (int32_t y = 0; y < H; ++y)
         for (int32_t i = 0; i < 3 * W; ++i) {
           const int32_t base = a.Row(y)[i], picture = b.Row(y)[i];
           ASSERT_EQ(out.Row(y)[i], (base * (100 - p)) / 100 + (p * picture) / 100)
               << "p " << p << " base " << base << " picture " << picture << " kernel " << int(kernel);
         }
+      if (!intoShown) continue;
+      Bitmap expected(W + 13, H + 2);
+      FillRect(expected, expected.Bounds(), kSurround);
+      Draw(expected, at.X, at.Y, out);
+      ASSERT_TRUE(SamePixels(shown, expected)) << "p " << p << " kernel " << int(kernel);
     }
   }
   UseSimdLevel(level);
@@ -193,12 +210,6 @@ Bitmap Numbered(int32_t w, int32_t h, uint8_t salt) {
       b.Row(y)[3 * x + 2] = uint8_t(x * 7 + y * 13 + salt);
     }
   return b;
-}
-
-bool SamePixels(const Bitmap& a, const Bitmap& b) {
-  for (int32_t y = 0; y < a.Height(); ++y)
-    if (std::memcmp(a.Row(y), b.Row(y), size_t(a.Width()) * 3) != 0) return false;
-  return true;
 }
 
 TEST(RegionStyles, PivotsCopyThePictureAtTheEndAndKeepTheSnapshotAtTheStart) {
