@@ -1,5 +1,6 @@
 #include "tools/maker/MakerOptions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -73,6 +74,22 @@ std::vector<std::pair<int32_t, std::string>> OptionChoices(const SettingKey& key
 std::string OptionLabel(const SettingKey& key) {
   std::string label = key.meaning;
   if (!OptionChoices(key).empty()) label.erase(label.find(": "));
+  if (key.Type() == SettingType::Boolean) {
+    // A tick box says what ticking it does, and in brackets what leaving it does, without the
+    // names of other keys the table's words refer to.
+    if (label.starts_with("1: ")) label.erase(0, 3);
+    if (const size_t off = label.find("; 0: "); off != std::string::npos)
+      label = label.substr(0, off) + " (unticked: " + label.substr(off + 5) + ")";
+    for (size_t at = 0; (at = label.find(' ', at)) != std::string::npos;) {
+      const size_t end = std::min(label.find_first_of(" )", at + 1), label.size());
+      const std::string word = label.substr(at + 1, end - at - 1);
+      const SettingKey* named = FindSettingKey(key.section, word);
+      if (named && word == named->name)
+        label.erase(at, end - at);
+      else
+        ++at;
+    }
+  }
   if (!label.empty()) label[0] = char(std::toupper(static_cast<unsigned char>(label[0])));
   return label;
 }

@@ -26,7 +26,14 @@ TEST(MakerOptions, ChoicesComeFromTheMeaningsOfTheTable) {
   // Numbers without a list of meanings, and other types, are no choice.
   for (const char* name : {"EffectSpeed2", "ImageInterval", "MouseMove", "BackgroundColor"})
     EXPECT_TRUE(OptionChoices(*FindSettingKey("Set", name)).empty()) << name;
-  EXPECT_EQ(OptionLabel(*FindSettingKey("Set", "MouseMove")), "End the show when the mouse moves");
+  // A tick box's label says what ticking it does, and what leaving it does, in words alone.
+  const std::pair<const char*, const char*> ticks[] = {
+      {"MouseMove", "End the show when the mouse moves"},
+      {"Back_Mode_UseColor", "Plain background colour (unticked: the background picture)"},
+      {"Back_Image_UseTiled", "Tile the background picture (unticked: stretch it)"},
+      {"ImageSameMonitor", "The show fills one monitor and the others repeat it (unticked: one window spans all monitors)"},
+  };
+  for (const auto& [name, label] : ticks) EXPECT_EQ(OptionLabel(*FindSettingKey("Set", name)), label) << name;
 }
 
 TEST(MakerOptions, TheGroupsOfferTheMainOptionsAndTheLooks) {
