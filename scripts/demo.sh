@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program, makes the sample files once (samples/), builds the demo saver out/demo.scr
-# from them with tarnix-build, and runs it as the full-screen show (/s) on the display. Without a
+# from them with tarnix-build (with two of the looks: a blurred backdrop around each picture and a
+# slow pan and zoom while it rests), and runs it as the full-screen show (/s) on the display. Without a
 # display it renders the show into out/demo.mp4 and a contact sheet out/demo-sheet.png instead.
 # TARNIX_BUILD_DIR picks another build tree than build/.
 set -euo pipefail
@@ -19,6 +20,7 @@ mkdir -p out
   --music samples/music/tune.mp3 \
   --readme samples/readme.txt \
   --set ImageInterval=4 --set ImageSequence=0 --set EffectSpeed2=2 \
+  --set BackdropBlur=1 --set PanZoom=1 \
   --caption "adwaita-d.webp=Adwaita by night" \
   --caption "grid-l.webp=Grid" \
   --caption "licorice-d.webp=Licorice" \
