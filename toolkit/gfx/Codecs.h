@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,9 +39,19 @@ void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth
 // with data that does not decode (damaged bytes).
 void CheckJpegFile(const std::string& path);
 
-// The EXIF block of a JPEG file (the body of its first APP1 marker that holds one), read from the
-// headers only; empty for a file that is not a JPEG, cannot be read or carries none.
-std::string JpegExifBlock(const std::string& path);
+// What the headers of a JPEG file say, read without decoding the picture: its size as stored,
+// its EXIF orientation (1 without one) and its EXIF block (the body of its first APP1 marker that
+// holds one; empty when it carries none). Nothing for a file that is not a JPEG or cannot be read.
+struct JpegHeader {
+  PictureSize Stored;
+  int32_t Orientation = 1;
+  std::string Exif;
+};
+std::optional<JpegHeader> ReadJpegHeader(const std::string& path);
+
+// Decodes a JPEG stream held in memory strictly (see CheckJpegFile), as stored: an EXIF
+// orientation it carries is not applied. Raises TGraphicError, its message beginning with `name`.
+Bitmap DecodeStoredJpeg(std::string_view bytes, const std::string& name);
 
 // Decodes the first frame of a GIF, keeping its transparency as the alpha plane.
 // Raises TGraphicError, a missing file included.

@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -71,14 +72,19 @@ struct JpegDecoder {
   }
 };
 
+// The body of the first APP1 marker that holds an EXIF block; null when there is none.
+jpeg_saved_marker_ptr ExifMarker(const jpeg_decompress_struct& cinfo) {
+  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
+    if (m->marker == JPEG_APP0 + 1 &&
+        std::string_view(reinterpret_cast<const char*>(m->data), m->data_length).starts_with(std::string_view("Exif\0", 5)))
+      return m;
+  return nullptr;
+}
+
 // The EXIF orientation of the picture; libexif never jumps, so this may hold objects.
 int32_t Orientation(const jpeg_decompress_struct& cinfo) {
-  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
-    if (m->marker == JPEG_APP0 + 1) {
-      const int32_t orientation = ExifOrientation(m->data, m->data_length);
-      if (orientation != 1) return orientation;
-    }
-  return 1;
+  jpeg_saved_marker_ptr exif = ExifMarker(cinfo);
+  return exif ? ExifOrientation(exif->data, exif->data_length) : 1;
 }
 
 // The smallest DCT scale at which the picture still reaches the box along one axis (both axes when
@@ -98,7 +104,13 @@ void ChooseScale(jpeg_decompress_struct& cinfo, int32_t boxWidth, int32_t boxHei
 
 // Each step below runs libjpeg under one jump target and creates no object with a destructor
 // after it, so a jump skips nothing that needs cleaning up.
-bool ReadHeader(JpegDecoder& d, FILE* file, int32_t wantWidth, int32_t wantHeight, bool cover) {
+// A JPEG stream read from a file or from memory.
+struct JpegSource {
+  FILE* file = nullptr;
+  std::string_view bytes;
+};
+
+bool ReadHeader(JpegDecoder& d, const JpegSource& source, int32_t wantWidth, int32_t wantHeight, bool cover) {
   d.cinfo.err = jpeg_std_error(&d.errors.mgr);
   d.errors.mgr.error_exit = ErrorExit;
   d.errors.mgr.emit_message = EmitMessage;
@@ -108,7 +120,10 @@ bool ReadHeader(JpegDecoder& d, FILE* file, int32_t wantWidth, int32_t wantHeigh
   // Without a backing store, libjpeg fails instead of passing this (progressive pictures keep
   // their whole coefficient buffer in memory).
   d.cinfo.mem->max_memory_to_use = long(kMaxDecodedBytes);
-  jpeg_stdio_src(&d.cinfo, file);
+  if (source.file)
+    jpeg_stdio_src(&d.cinfo, source.file);
+  else
+    jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(source.bytes.data()), source.bytes.size());
   jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);  // the EXIF block
   jpeg_read_header(&d.cinfo, TRUE);
   d.orientation = Orientation(d.cinfo);
@@ -145,9 +160,24 @@ bool ReadPixels(JpegDecoder& d, Bitmap& bitmap, uint8_t* cmykRow) {
   return true;
 }
 
-}  // namespace
-
-namespace {
+// The picture as stored (before its EXIF orientation is applied), decoded for a box as
+// LoadJpegToBitmap says; `name` begins the messages, `sourceBytes` is the length of the stream.
+Bitmap DecodeStored(JpegDecoder& d, const JpegSource& source, uint64_t sourceBytes, const std::string& name,
+                    int32_t wantWidth, int32_t wantHeight, bool cover) {
+  if (!ReadHeader(d, source, wantWidth, wantHeight, cover)) throw TGraphicError(name + ": " + d.errors.message);
+  // Decoding reserves memory for the whole declared picture (a progressive one at full size, for
+  // its coefficients), so a stream too small to hold such a picture is refused first.
+  const uint64_t declared = uint64_t(d.cinfo.image_width) * d.cinfo.image_height;
+  if (!PlausibleForFile(declared, sourceBytes, kJpegPixelsPerByte)) throw TGraphicError(name + ": picture too large for its file");
+  const uint64_t width = d.cinfo.output_width, height = d.cinfo.output_height;
+  if (width == 0 || height == 0 || width * height * 3 > kMaxDecodedBytes)
+    throw TGraphicError(name + ": picture too large to decode");
+  Bitmap decoded{int32_t(width), int32_t(height)};
+  std::vector<uint8_t> cmykRow(d.cinfo.out_color_space == JCS_CMYK ? width * 4 : 0);
+  if (!ReadPixels(d, decoded, cmykRow.empty() ? nullptr : cmykRow.data()))
+    throw TGraphicError(name + ": " + d.errors.message);
+  return decoded;
+}
 
 void DecodeJpeg(Bitmap& bitmap, const std::string& path, int32_t wantWidth, int32_t wantHeight, PictureSize* fullSize,
                 bool cover, bool strict) {
@@ -156,22 +186,11 @@ void DecodeJpeg(Bitmap& bitmap, const std::string& path, int32_t wantWidth, int3
     if (errno == ENOENT && !strict) return;  // a missing file loads nothing
     throw TGraphicError("cannot open " + path);
   }
+  struct stat st{};
+  if (::fstat(::fileno(file.get()), &st) != 0) throw TGraphicError("cannot read " + path);
   JpegDecoder d;
   d.errors.strict = strict;
-  if (!ReadHeader(d, file.get(), wantWidth, wantHeight, cover)) throw TGraphicError(path + ": " + d.errors.message);
-  // Decoding reserves memory for the whole declared picture (a progressive one at full size, for
-  // its coefficients), so a file too small to hold such a picture is refused first.
-  struct stat st{};
-  const uint64_t declared = uint64_t(d.cinfo.image_width) * d.cinfo.image_height;
-  if (::fstat(::fileno(file.get()), &st) != 0 || !PlausibleForFile(declared, uint64_t(st.st_size), kJpegPixelsPerByte))
-    throw TGraphicError(path + ": picture too large for its file");
-  const uint64_t width = d.cinfo.output_width, height = d.cinfo.output_height;
-  if (width == 0 || height == 0 || width * height * 3 > kMaxDecodedBytes)
-    throw TGraphicError(path + ": picture too large to decode");
-  Bitmap decoded{int32_t(width), int32_t(height)};
-  std::vector<uint8_t> cmykRow(d.cinfo.out_color_space == JCS_CMYK ? width * 4 : 0);
-  if (!ReadPixels(d, decoded, cmykRow.empty() ? nullptr : cmykRow.data()))
-    throw TGraphicError(path + ": " + d.errors.message);
+  Bitmap decoded = DecodeStored(d, {file.get(), {}}, uint64_t(st.st_size), path, wantWidth, wantHeight, cover);
   // Sizes, fitting and captions all see the picture upright.
   bitmap = d.orientation == 1 ? std::move(decoded) : Upright(decoded, d.orientation);
   const int32_t ownW = int32_t(d.cinfo.image_width), ownH = int32_t(d.cinfo.image_height);
@@ -185,16 +204,21 @@ void LoadJpegToBitmap(Bitmap& bitmap, const std::string& path, int32_t wantWidth
   DecodeJpeg(bitmap, path, wantWidth, wantHeight, fullSize, cover, false);
 }
 
-std::string JpegExifBlock(const std::string& path) {
+std::optional<JpegHeader> ReadJpegHeader(const std::string& path) {
   std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return {};
+  if (!file) return std::nullopt;
   JpegDecoder d;
-  if (!ReadHeader(d, file.get(), 0, 0, false)) return {};
-  for (jpeg_saved_marker_ptr m = d.cinfo.marker_list; m; m = m->next) {
-    const std::string_view body(reinterpret_cast<const char*>(m->data), m->data_length);
-    if (m->marker == JPEG_APP0 + 1 && body.starts_with(std::string_view("Exif\0", 5))) return std::string(body);
-  }
-  return {};
+  if (!ReadHeader(d, {file.get(), {}}, 0, 0, false)) return std::nullopt;
+  JpegHeader header{{int32_t(d.cinfo.image_width), int32_t(d.cinfo.image_height)}, d.orientation, {}};
+  if (jpeg_saved_marker_ptr exif = ExifMarker(d.cinfo))
+    header.Exif.assign(reinterpret_cast<const char*>(exif->data), exif->data_length);
+  return header;
+}
+
+Bitmap DecodeStoredJpeg(std::string_view bytes, const std::string& name) {
+  JpegDecoder d;
+  d.errors.strict = true;
+  return DecodeStored(d, {nullptr, bytes}, bytes.size(), name, 0, 0, false);
 }
 
 void CheckJpegFile(const std::string& path) {

@@ -46,8 +46,9 @@ std::optional<CalendarDay> DayOf(std::string_view text) {
 
 PhotoTags ReadPhotoTags(const std::string& path) {
   PhotoTags tags;
-  const std::string block = JpegExifBlock(path);
-  const ExifHandle exif = ParseExif(reinterpret_cast<const uint8_t*>(block.data()), block.size());
+  const std::optional<JpegHeader> header = ReadJpegHeader(path);
+  if (!header) return tags;
+  const ExifHandle exif = ParseExif(reinterpret_cast<const uint8_t*>(header->Exif.data()), header->Exif.size());
   if (!exif) return tags;
   for (ExifTag tag : {EXIF_TAG_DATE_TIME_ORIGINAL, EXIF_TAG_DATE_TIME_DIGITIZED})
     if (!tags.Taken) tags.Taken = DayOf(EntryBytes(Find(*exif, EXIF_IFD_EXIF, tag)));
