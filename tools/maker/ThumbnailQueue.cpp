@@ -1,36 +1,73 @@
 #include "tools/maker/ThumbnailQueue.h"
 
 #include <algorithm>
+#include <iostream>
+#include <optional>
 #include <utility>
 
 #include "toolkit/gfx/Canvas.h"
 #include "toolkit/gfx/Codecs.h"
+#include "toolkit/gfx/ExifThumbnail.h"
+#include "toolkit/gfx/Orientation.h"
 #include "toolkit/gfx/Picture.h"
 #include "toolkit/gfx/PictureKind.h"
 
 namespace tarnix {
 
+namespace {
+
+// The size of a picture of `own` size fitted into a square of `size` pixels, never enlarged.
+PictureSize Fitted(PictureSize own, int32_t size) {
+  const double scale = std::min(1.0, double(size) / double(std::max(own.Width, own.Height)));
+  return {std::max(1, int32_t(own.Width * scale + 0.5)), std::max(1, int32_t(own.Height * scale + 0.5))};
+}
+
+// A JPEG's thumbnail, from the one its camera embedded when that one will do: decoding the
+// photograph itself, even at an eighth of its size, takes a hundred times longer.
+Bitmap JpegPicture(const std::string& path, int32_t size, PictureSize& own) {
+  if (const std::optional<JpegHeader> header = ReadJpegHeader(path)) {
+    own = SwapsAxes(header->Orientation) ? PictureSize{header->Stored.Height, header->Stored.Width} : header->Stored;
+    try {
+      Bitmap embedded = ExifThumbnail(*header, Fitted(own, size), path);
+      if (!embedded.Empty()) return embedded;
+    } catch (const TGraphicError& error) {
+      std::cerr << "tarnix-maker: " << error.what() << "; the photograph itself is decoded for its thumbnail\n";
+    }
+  }
+  Bitmap picture;
+  LoadJpegToBitmap(picture, path, size, size, &own);
+  return picture;
+}
+
+}  // namespace
+
 Bitmap MakeThumbnail(const std::string& path, int32_t size) {
   Bitmap picture;
+  PictureSize own;
   if (SniffPictureKind(path) == PictureKind::Jpeg) {
-    LoadJpegToBitmap(picture, path, size, size);
+    picture = JpegPicture(path, size, own);
   } else {
     Picture loaded;
     loaded.LoadFromFile(path);
     picture = loaded.GetBitmap();
+    own = {picture.Width(), picture.Height()};
   }
   if (picture.Empty()) throw TGraphicError(path + ": not a picture that can be shown");
-  const double scale = std::min(1.0, double(size) / double(std::max(picture.Width(), picture.Height())));
-  const int32_t width = std::max(1, int32_t(picture.Width() * scale + 0.5));
-  const int32_t height = std::max(1, int32_t(picture.Height() * scale + 0.5));
-  if (width == picture.Width() && height == picture.Height()) return picture;
-  Bitmap thumbnail(width, height);
+  // Fitted by the picture's own size: a reduced decode rounds its size up, and an embedded
+  // thumbnail is of another size, yet both give the same thumbnail.
+  const PictureSize fitted = Fitted(own, size);
+  if (fitted.Width == picture.Width() && fitted.Height == picture.Height()) return picture;
+  Bitmap thumbnail(fitted.Width, fitted.Height);
   SmoothStretchDraw(thumbnail, thumbnail.Bounds(), picture);
   return thumbnail;
 }
 
-ThumbnailQueue::ThumbnailQueue(int32_t size, std::function<void()> ready)
-    : size_(size), ready_(std::move(ready)), worker_([this] { Work(); }) {}
+int32_t ThumbnailQueue::MachineWorkers() { return int32_t(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)); }
+
+ThumbnailQueue::ThumbnailQueue(int32_t size, std::function<void()> ready, int32_t workers, Maker make)
+    : size_(size), ready_(std::move(ready)), make_(std::move(make)) {
+  for (int32_t i = 0; i < std::max(1, workers); ++i) workers_.emplace_back([this] { Work(); });
+}
 
 ThumbnailQueue::~ThumbnailQueue() {
   {
@@ -39,7 +76,7 @@ ThumbnailQueue::~ThumbnailQueue() {
     queue_.clear();
   }
   wake_.notify_all();
-  worker_.join();
+  for (std::thread& worker : workers_) worker.join();
 }
 
 void ThumbnailQueue::Request(const std::string& path) {
@@ -58,12 +95,12 @@ std::vector<Thumbnail> ThumbnailQueue::TakeReady() {
 
 void ThumbnailQueue::WaitIdle() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  idle_.wait(lock, [this] { return queue_.empty() && inHand_ == 0; });
 }
 
 size_t ThumbnailQueue::Pending() const {
   std::lock_guard lock(mutex_);
-  return queue_.size() + (decoding_ ? 1 : 0) + done_.size();
+  return queue_.size() + decoding_ + done_.size();
 }
 
 void ThumbnailQueue::Work() {
@@ -74,10 +111,11 @@ void ThumbnailQueue::Work() {
     Thumbnail thumbnail;
     thumbnail.path = std::move(queue_.front());
     queue_.pop_front();
-    busy_ = decoding_ = true;
+    ++inHand_;
+    ++decoding_;
     lock.unlock();
     try {
-      thumbnail.bitmap = MakeThumbnail(thumbnail.path, size_);
+      thumbnail.bitmap = make_(thumbnail.path, size_);
     } catch (const std::exception& error) {
       // The decoders' messages begin with the path, which the list shows already.
       thumbnail.error = error.what();
@@ -85,13 +123,12 @@ void ThumbnailQueue::Work() {
     }
     lock.lock();
     done_.push_back(std::move(thumbnail));
-    decoding_ = false;
+    --decoding_;
     lock.unlock();
     if (ready_) ready_();
     lock.lock();
     // Idle only once the window has been told.
-    busy_ = false;
-    if (queue_.empty()) idle_.notify_all();
+    if (--inHand_ == 0 && queue_.empty()) idle_.notify_all();
   }
 }
 
