@@ -10,6 +10,7 @@
 
 #include "tests/fixtures/PictureFixtures.h"
 #include "toolkit/gfx/Bitmap.h"
+#include "toolkit/gfx/Canvas.h"
 
 namespace tarnix {
 
@@ -42,6 +43,20 @@ const std::string& CameraJpeg() {
     const std::string file = TempFile("camera.jpg");
     testing::WriteJpeg(file, Photo(6000, 4000));
     std::atexit([] { std::filesystem::remove(CameraJpeg()); });
+    return file;
+  }();
+  return path;
+}
+
+const std::string& CameraJpegWithThumbnail() {
+  static const std::string path = [] {
+    const std::string file = TempFile("camera-thumbnail.jpg");
+    const Bitmap photo = Photo(6000, 4000);
+    // The 3:2 picture in a 4:3 thumbnail between black bars, as cameras embed it.
+    Bitmap thumbnail(160, 120, RGB(0, 0, 0));
+    SmoothStretchDraw(thumbnail, {0, 6, 160, 113}, photo);
+    testing::WriteJpegWithThumbnail(file, photo, testing::JpegBytes(thumbnail));
+    std::atexit([] { std::filesystem::remove(CameraJpegWithThumbnail()); });
     return file;
   }();
   return path;

@@ -1,5 +1,7 @@
 #include "tools/maker/ThumbnailQueue.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <iostream>
 #include <optional>
@@ -62,7 +64,14 @@ Bitmap MakeThumbnail(const std::string& path, int32_t size) {
   return thumbnail;
 }
 
-int32_t ThumbnailQueue::MachineWorkers() { return int32_t(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)); }
+int32_t ThumbnailQueue::MachineWorkers() {
+  // The processors this program may run on, which a person may have narrowed (taskset, a cgroup).
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const int processors = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed)
+                                                                                : int(std::thread::hardware_concurrency());
+  return std::clamp(processors, 1, 8);
+}
 
 ThumbnailQueue::ThumbnailQueue(int32_t size, std::function<void()> ready, int32_t workers, Maker make)
     : size_(size), ready_(std::move(ready)), make_(std::move(make)) {

@@ -35,8 +35,8 @@ class ThumbnailQueue {
   // What makes one thumbnail: MakeThumbnail, or a stand-in a test drives.
   using Maker = std::function<Bitmap(const std::string& path, int32_t size)>;
 
-  // As many workers as the machine has processors, at least one and at most 8 (more would only
-  // hold more pictures in memory at once).
+  // As many workers as the machine has processors this program may run on, at least one and at
+  // most 8 (more would only hold more pictures in memory at once).
   static int32_t MachineWorkers();
 
   // `ready` runs on a worker after each thumbnail, on several workers at once: it may only hand on
