@@ -102,14 +102,14 @@ void ChooseScale(jpeg_decompress_struct& cinfo, int32_t boxWidth, int32_t boxHei
   }
 }
 
-// Each step below runs libjpeg under one jump target and creates no object with a destructor
-// after it, so a jump skips nothing that needs cleaning up.
 // A JPEG stream read from a file or from memory.
 struct JpegSource {
   FILE* file = nullptr;
   std::string_view bytes;
 };
 
+// Each step below runs libjpeg under one jump target and creates no object with a destructor
+// after it, so a jump skips nothing that needs cleaning up.
 bool ReadHeader(JpegDecoder& d, const JpegSource& source, int32_t wantWidth, int32_t wantHeight, bool cover) {
   d.cinfo.err = jpeg_std_error(&d.errors.mgr);
   d.errors.mgr.error_exit = ErrorExit;

@@ -25,7 +25,7 @@ PictureSize Fitted(PictureSize own, int32_t size) {
 }
 
 // A JPEG's thumbnail, from the one its camera embedded when that one will do: decoding the
-// photograph itself, even at an eighth of its size, takes a hundred times longer.
+// photograph itself, even at an eighth of its size, takes hundreds of times longer.
 Bitmap JpegPicture(const std::string& path, int32_t size, PictureSize& own) {
   if (const std::optional<JpegHeader> header = ReadJpegHeader(path)) {
     own = SwapsAxes(header->Orientation) ? PictureSize{header->Stored.Height, header->Stored.Width} : header->Stored;
