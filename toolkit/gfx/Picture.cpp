@@ -21,6 +21,15 @@ void Picture::Assign(const Picture& other) {
   Changed();
 }
 
+void Picture::Assign(Picture&& other) {
+  if (this == &other) return;
+  bitmap_ = std::move(other.bitmap_);
+  alpha_ = std::move(other.alpha_);
+  other.bitmap_ = Bitmap();
+  other.alpha_.clear();
+  Changed();
+}
+
 void Picture::Assign(const Bitmap& bitmap) {
   bitmap_ = bitmap;
   alpha_.clear();

@@ -40,6 +40,7 @@ class Picture {
   const uint8_t* AlphaRow(int32_t y) const { return alpha_.data() + size_t(y) * size_t(Width()); }
 
   void Assign(const Picture& other);
+  void Assign(Picture&& other);  // takes other's picture over, leaving it empty
   void Assign(const Bitmap& bitmap);  // an opaque picture
   void Assign(Bitmap&& bitmap);
   void Assign(Bitmap&& bitmap, std::vector<uint8_t>&& alpha);  // alpha: Width*Height bytes, or empty
