@@ -2,6 +2,7 @@
 // placing on the backdrop, the caption, and the padding that covers the previous picture.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "toolkit/base/Random.h"
@@ -41,46 +42,6 @@ PictureSize Covering(int32_t pw, int32_t ph, int32_t w, int32_t h) {
   return {std::max(w, int32_t(std::lround(pw * scale))), std::max(h, int32_t(std::lround(ph * scale)))};
 }
 
-// Loads the file as LoadPictureFile does and answers the picture's own size. A picture may be
-// decoded at a reduced size, one that fitting into wantWidth x wantHeight (0: full size), or
-// covering it with `cover`, still shrinks or keeps; its own size then differs from the decoded
-// one. A JPEG takes the nearest DCT scale above the fitted size, a WebP the fitted size itself.
-// A JPEG that does not exist loads nothing (`loaded` false) and the picture keeps what it held;
-// any other file that gives no picture raises TGraphicError, the picture unchanged.
-PictureSize LoadFile(TCustomTarnixscreen& control, Picture& picture, const std::string& fileName, int32_t wantWidth,
-                     int32_t wantHeight, bool cover, bool& loaded) {
-  loaded = true;
-  const std::string ext = UpperExtension(fileName);
-  if (ext == ".JPG" || ext == ".JPEG") {
-    Bitmap decoded;
-    PictureSize full;
-    LoadJpegToBitmap(decoded, fileName, wantWidth, wantHeight, &full, cover);
-    if (decoded.Empty()) {
-      loaded = false;
-      return {picture.Width(), picture.Height()};
-    }
-    picture.Assign(std::move(decoded));
-    return full;
-  }
-  PictureSize own;
-  // A drawing is drawn at the size it is shown at: fitted as the fit mode fits (enlarged only by
-  // "Stretch to Screen"), so that it stays sharp; its own size is then the drawn one.
-  if (ext == ".GIF")
-    LoadGifToBitmap(picture, fileName);
-  else if (ext != ".SVG" || !LoadScalablePicture(picture, fileName, wantWidth, wantHeight, control.FitMode == 2)) {
-    ShownSize shown;
-    if (wantWidth > 0 && wantHeight > 0)
-      shown = [=](PictureSize size) {
-        return (cover ? Covering : Fitted)(size.Width, size.Height, wantWidth, wantHeight);
-      };
-    picture.LoadFromFile(fileName, shown, &own);
-  }
-  if (own.Width <= 0) own = {picture.Width(), picture.Height()};
-  // Every other format becomes a plain bitmap whose transparent parts show the control's colour.
-  if (ext != ".BMP") picture.Flatten(control.Color());
-  return own;
-}
-
 // One axis of the centred crop: a larger picture is cut around its middle, a smaller one is
 // centred whole. From is where the copied span starts in the picture, To where it lands.
 struct CropSpan {
@@ -93,20 +54,69 @@ CropSpan CropAxis(int32_t picture, int32_t control) {
 
 }  // namespace
 
-void LoadPictureFile(TCustomTarnixscreen& Control, Picture& Picture, const std::string& FileName) {
-  bool loaded = false;
-  LoadFile(Control, Picture, FileName, 0, 0, false, loaded);
+// A picture may be decoded at a reduced size, one that fitting into the wanted size, or covering
+// it, still shrinks or keeps; its own size then differs from the decoded one. A JPEG takes the
+// nearest DCT scale above the fitted size, a WebP the fitted size itself.
+DecodedPicture DecodePictureFile(const DecodeRequest& request) {
+  DecodedPicture result;
+  const std::string& fileName = request.File;
+  const int32_t wantWidth = request.WantWidth, wantHeight = request.WantHeight;
+  const bool cover = request.Cover;
+  tarnix::Picture& picture = result.Picture;
+  const std::string ext = UpperExtension(fileName);
+  if (ext == ".JPG" || ext == ".JPEG") {
+    Bitmap decoded;
+    LoadJpegToBitmap(decoded, fileName, wantWidth, wantHeight, &result.Own, cover);
+    if (decoded.Empty()) return result;
+    picture.Assign(std::move(decoded));
+    result.Loaded = true;
+    return result;
+  }
+  // A drawing is drawn at the size it is shown at: fitted as the fit mode fits (enlarged only by
+  // "Stretch to Screen"), so that it stays sharp; its own size is then the drawn one.
+  if (ext == ".GIF")
+    LoadGifToBitmap(picture, fileName);
+  else if (ext != ".SVG" || !LoadScalablePicture(picture, fileName, wantWidth, wantHeight, request.EnlargeDrawing)) {
+    ShownSize shown;
+    if (wantWidth > 0 && wantHeight > 0)
+      shown = [=](PictureSize size) {
+        return (cover ? Covering : Fitted)(size.Width, size.Height, wantWidth, wantHeight);
+      };
+    picture.LoadFromFile(fileName, shown, &result.Own);
+  }
+  if (result.Own.Width <= 0) result.Own = {picture.Width(), picture.Height()};
+  // Every other format becomes a plain bitmap whose transparent parts show the control's colour.
+  if (ext != ".BMP") picture.Flatten(request.Backdrop);
+  result.Loaded = true;
+  return result;
 }
+
+void LoadPictureFile(TCustomTarnixscreen& Control, Picture& Picture, const std::string& FileName) {
+  DecodedPicture decoded = DecodePictureFile({FileName, 0, 0, false, Control.FitMode == 2, Control.Color()});
+  if (decoded.Loaded) Picture.Assign(std::move(decoded.Picture));
+}
+
+DecodeRequest TCustomTarnixscreen::LoadRequest(const std::string& FileName) const {
+  // Fitting modes 0, 2 and 3 only ever shrink a large picture to the control, so a large JPEG
+  // need not be decoded beyond that size (the decoder keeps a scale that the fit still shrinks
+  // or keeps: within the control, or covering it).
+  const bool scaled = PrepareOnLoad && (FitMode == 0 || FitMode == 2 || FitMode == 3);
+  return {FileName, scaled ? Width() : 0, scaled ? Height() : 0, FitMode == 3, FitMode == 2, Color()};
+}
+
+void TCustomTarnixscreen::ReadAhead(const std::string& FileName) { FReadAhead.Ask(LoadRequest(FileName)); }
 
 bool TCustomTarnixscreen::LoadPicture(const std::string& FileName, std::string* Failure) {
   PictureSize own;
   bool loaded = false;
   try {
-    // Fitting modes 0, 2 and 3 only ever shrink a large picture to the control, so a large JPEG
-    // need not be decoded beyond that size (the decoder keeps a scale that the fit still shrinks
-    // or keeps: within the control, or covering it).
-    const bool scaled = PrepareOnLoad && (FitMode == 0 || FitMode == 2 || FitMode == 3);
-    own = LoadFile(*this, FPicture, FileName, scaled ? Width() : 0, scaled ? Height() : 0, FitMode == 3, loaded);
+    const DecodeRequest request = LoadRequest(FileName);
+    std::optional<DecodedPicture> decoded = FReadAhead.Take(request);
+    if (!decoded) decoded = DecodePictureFile(request);
+    loaded = decoded->Loaded;
+    // A JPEG that does not exist leaves the picture held before, with its size.
+    own = loaded ? decoded->Own : PictureSize{FPicture.Width(), FPicture.Height()};
+    if (loaded) FPicture.Assign(std::move(decoded->Picture));
   } catch (const std::exception& error) {
     if (Failure) *Failure = error.what();
     return false;

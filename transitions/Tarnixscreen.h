@@ -15,6 +15,7 @@
 #include "toolkit/gfx/Region.h"
 #include "toolkit/gfx/Text.h"
 #include "toolkit/ui/GraphicControl.h"
+#include "transitions/PictureReadAhead.h"
 #include "transitions/PixelStyles.h"
 #include "transitions/RectStyles.h"
 
@@ -24,6 +25,11 @@ class EventLoop;
 class Window;
 class TAnimateThread;
 class TCustomTarnixscreen;
+
+// Decodes a picture file as the request says; formats with transparency are flattened onto its
+// Backdrop. Raises TGraphicError for a file that gives no picture, except a JPEG that does not
+// exist, which gives nothing (not Loaded). Touches nothing shared: runs on any thread.
+DecodedPicture DecodePictureFile(const DecodeRequest& request);
 
 // A transition style number: 0 no animated transition, 1..127 drawn by the control itself,
 // 128..172 drawn by the effect table's routines; larger values draw nothing but the snapshot.
@@ -148,6 +154,12 @@ class TCustomTarnixscreen : public GraphicControl {
   // False when the file gave no picture (Picture() keeps what it held; Failure, when given,
   // receives why).
   bool LoadPicture(const std::string& FileName, std::string* Failure = nullptr);
+  // Decodes FileName on a worker as LoadPicture would decode it now (the wanted size, FitMode,
+  // Color), so that the next LoadPicture, when it asks for that file with the same values, takes
+  // the decoded picture instead of decoding it; a LoadPicture of anything else decodes as usual
+  // and drops the read-ahead. Its failure is LoadPicture's, when that comes.
+  void ReadAhead(const std::string& FileName);
+  PictureReadAhead& ReadAheadWorker() { return FReadAhead; }
   void FitToControl();
   void ComposeOnBackdrop();
   void AddCaption();
@@ -203,6 +215,8 @@ class TCustomTarnixscreen : public GraphicControl {
   void SelectRegionFrame(const Region& region, const std::optional<Region>& shown);
   void DrawTableFrame(const std::optional<Region>& shown);
   RectStyleStep CurrentRectStep() const;
+  // How LoadPicture decodes FileName with the settings as they are now.
+  DecodeRequest LoadRequest(const std::string& FileName) const;
   // Fits Picture by the proportions pw x ph: its own size, which a reduced JPEG decode rounds.
   void FitToControl(int32_t pw, int32_t ph);
   // Makes Picture the control-sized start frame of its motion, keeping the picture to move.
@@ -294,6 +308,8 @@ class TCustomTarnixscreen : public GraphicControl {
   // False once the control is destroyed; a routine that calls a handler keeps a copy to learn
   // whether the handler destroyed the control, and then touches nothing of it.
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  // Last, so that its worker ends before anything else of the control goes.
+  PictureReadAhead FReadAhead{DecodePictureFile};
 };
 
 // The published control.

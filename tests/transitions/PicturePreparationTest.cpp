@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "toolkit/gfx/Text.h"
 #include "toolkit/ui/Clock.h"
 #include "tests/fixtures/PictureFixtures.h"
+#include "tests/gfx/PixelAccess.h"
 #include "toolkit/ui/EventLoop.h"
 #include "transitions/Tarnixscreen.h"
 
@@ -540,6 +542,94 @@ TEST_F(PicturePreparationTest, TransparentPartsOfAGifShowTheControlColour) {
   EXPECT_FALSE(loaded.HasAlpha());
   EXPECT_EQ(PixelAt(loaded.GetBitmap(), 0, 0), kColor);
   EXPECT_EQ(PixelAt(loaded.GetBitmap(), 1, 0), RGB(255, 0, 0));
+}
+
+
+// --- Reading ahead ------------------------------------------------------------------------------
+
+// What a load gave; before it, the control held the same small picture.
+struct LoadResult {
+  bool loaded;
+  std::string failure;
+  Bitmap shown;
+};
+LoadResult LoadInto(TTarnixscreen& control, const std::string& file, uint8_t fitMode, bool readAhead) {
+  control.FitMode = fitMode;
+  control.Picture().Assign(Bitmap(30, 20, RGB(1, 2, 3)));
+  if (readAhead) control.ReadAhead(file);
+  LoadResult result;
+  result.loaded = control.LoadPicture(file, &result.failure);
+  result.shown = control.Picture().GetBitmap();
+  return result;
+}
+
+// What was read ahead is what a load would have given: the picture, its preparation by its own
+// size (a JPEG decoded at a reduced scale), a drawing's size, the colour behind transparent parts,
+// and a failure with its words.
+TEST_F(PicturePreparationTest, ALoadOfWhatWasReadAheadGivesWhatALoadGives) {
+  testing::WriteJpeg(File("large.jpg"), testing::Numbered(2400, 1000));
+  testing::WriteBytes(File("halves.svg"),
+                      "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                      "<rect width='20' height='20' fill='#ff0000'/><rect x='20' width='20' height='20' fill='#00ff00'/></svg>");
+  testing::GifSpec gif;
+  gif.width = gif.height = 2;
+  gif.indices = {0, 1, 1, 0};
+  gif.palette = {0xFFFFFF, 0x00FF00};
+  gif.transparent = 0;
+  testing::WriteGif(File("holes.gif"), gif);
+  testing::WriteBytes(File("broken.png"), "not a picture");
+  const struct {
+    const char* file;
+    uint8_t fitMode;
+  } cases[] = {{"large.jpg", 0}, {"large.jpg", 3}, {"halves.svg", 2}, {"holes.gif", 0},
+               {"missing.jpg", 0}, {"broken.png", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " fit " + std::to_string(c.fitMode));
+    // Each on a control of its own, as a load depends on the picture prepared before.
+    LoadResult results[2];
+    for (bool readAhead : {false, true}) {
+      TTarnixscreen control(loop_);
+      control.SetAutoSize(false);
+      control.SetBounds(0, 0, 1024, 768);
+      control.SetColor(kColor);
+      results[readAhead] = LoadInto(control, File(c.file), c.fitMode, readAhead);
+    }
+    const LoadResult &expected = results[0], &ahead = results[1];
+    EXPECT_EQ(ahead.loaded, expected.loaded);
+    EXPECT_EQ(ahead.failure, expected.failure);
+    EXPECT_TRUE(testing::SamePixels(ahead.shown, expected.shown));
+  }
+}
+
+// The file is changed on disk once it was read ahead: a load that takes the read-ahead shows
+// the first picture, one that decodes afresh the second.
+TEST_F(PicturePreparationTest, ALoadWithOtherSettingsOrOfAnotherFileDecodesAfresh) {
+  const TColor before = RGB(200, 0, 0), after = RGB(0, 200, 0);
+  const struct {
+    const char* change;
+    std::function<void(TTarnixscreen&)> apply;
+    TColor expected;
+  } cases[] = {
+      {"nothing", [](TTarnixscreen&) {}, before},
+      {"the size", [](TTarnixscreen& c) { c.SetBounds(0, 0, 800, 600); }, after},
+      {"the fit mode", [](TTarnixscreen& c) { c.FitMode = 3; }, after},
+      {"the colour", [](TTarnixscreen& c) { c.SetColor(RGB(9, 9, 9)); }, after},
+      {"another file loaded first", [&](TTarnixscreen& c) { c.LoadPicture(WritePng("other.png", Bitmap(8, 8))); }, after},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    TTarnixscreen control(loop_);
+    control.SetAutoSize(false);
+    control.SetBounds(0, 0, 1024, 768);
+    const std::string file = WritePng("picture.png", Bitmap(200, 100, before));
+    control.ReadAhead(file);
+    control.ReadAheadWorker().Wait();
+    WritePng("picture.png", Bitmap(200, 100, after));
+    c.apply(control);
+    ASSERT_TRUE(control.LoadPicture(file));
+    const Bitmap& shown = control.Picture().GetBitmap();
+    EXPECT_EQ(PixelAt(shown, shown.Width() / 2, shown.Height() / 2), c.expected);
+  }
 }
 
 }  // namespace
