@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "package/MediaLists.h"
 #include "package/RunState.h"
@@ -32,6 +34,19 @@ TTarnixscreen& CreateControl(TForm& owner) {
   return owner.Own(std::make_unique<TTarnixscreen>(owner.Loop(), &owner.Window()));
 }
 
+// Whether pictures are read ahead: TARNIX_READ_AHEAD=0 turns it off, for telling whether a fault
+// lies in it. A value that means neither is said once.
+bool ReadAheadWanted() {
+  const char* value = std::getenv("TARNIX_READ_AHEAD");
+  if (!value || std::string(value) == "1") return true;
+  if (std::string(value) == "0") return false;
+  static bool said = false;
+  if (!std::exchange(said, true))
+    std::fprintf(stderr, "tarnix: TARNIX_READ_AHEAD is \"%s\", neither 0 (off) nor 1 (on); pictures are read ahead\n",
+                 value);
+  return true;
+}
+
 // Invalidates the control and paints its window now.
 void RepaintNow(TTarnixscreen& control) {
   control.Invalidate();
@@ -48,7 +63,8 @@ TRunTarnixscreen::TRunTarnixscreen(TForm& Owner, bool PreviewMode)
     : ShowControl(CreateControl(Owner)),
       PictureTimer(Owner.Loop(), [this] { TimerTick(); }, kFirstTick, false),
       PreviewMode(PreviewMode),
-      motion_(Owner.Loop(), ShowControl) {
+      motion_(Owner.Loop(), ShowControl),
+      readAhead_(ReadAheadWanted()) {
   ShowControl.SetColor(0);
   ShowControl.SetAlign(TAlign::alClient);
   ShowControl.SetAutoSize(false);
@@ -72,6 +88,7 @@ TRunTarnixscreen::TRunTarnixscreen(TForm& Owner, bool PreviewMode)
 TRunTarnixscreen::~TRunTarnixscreen() {
   // The control outlives the runner; it must not call back into it.
   ShowControl.OnComplete = nullptr;
+  ShowControl.ReadAheadWorker().Stop();
 }
 
 void TRunTarnixscreen::ApplySettings() {
@@ -139,8 +156,9 @@ void TRunTarnixscreen::TimerTick() {
   // Nothing shown yet and nothing usable: the show stays on the background.
 }
 
-int32_t TRunTarnixscreen::NextIndex(int32_t n) const {
+int32_t TRunTarnixscreen::NextIndex(int32_t n, const std::optional<DrawnPick>& drawn) const {
   if (SaverSetting.ImageSequence != 1) return CurrentIndex < n - 1 ? CurrentIndex + 1 : 0;
+  if (drawn && drawn->Count == n && drawn->After == CurrentIndex) return drawn->Index;
   int32_t i = Random(n);
   for (int redraws = 0; i == CurrentIndex && n >= 2 && redraws < 300; ++redraws) i = Random(n);
   return i;
@@ -173,6 +191,7 @@ int32_t TRunTarnixscreen::DrawFromBag(int32_t n) {
 }
 
 bool TRunTarnixscreen::SelectPicture() {
+  const std::optional<DrawnPick> drawn = std::exchange(drawnPick_, std::nullopt);
   try {
     if (SplashPending()) {
       ShowControl.LoadPicture(SaverSetting.SplashImage);
@@ -196,7 +215,7 @@ bool TRunTarnixscreen::SelectPicture() {
         if (tryEntry(DrawFromBag(n))) return true;
       return false;
     }
-    const int32_t first = NextIndex(n);
+    const int32_t first = NextIndex(n, drawn);
     if (tryEntry(first)) return true;
     // An entry that cannot be shown gives way to the next one at once, each tried at most once:
     // in order, the ones after it; shuffled, the others in a random order.
@@ -373,6 +392,35 @@ void TRunTarnixscreen::TransitionComplete() {
   if (!paused_) PictureTimer.SetEnabled(true);
   motion_.Start(PictureTimer.Interval());
   if (paused_) motion_.Pause();
+  try {
+    ReadAheadNext();
+  } catch (...) {
+    SayFailed("reading the next picture ahead failed; it is decoded when it is due");
+  }
+}
+
+void TRunTarnixscreen::ReadAheadNext() {
+  // A draw from the bag records the place of its pass, and a picture that rests for good has no
+  // next one.
+  if (!readAhead_ || UsesBag() || PictureTimer.Interval() == 0) return;
+  ShownHistory::Entry next;
+  if (const ShownHistory::Entry* forward = history_.Next()) {
+    next = *forward;
+  } else {
+    const int32_t n = int32_t(std::min<size_t>(library_->Count(), INT32_MAX));
+    if (n == 0) return;
+    // Nothing draws from the generator while a picture rests, so the draw for the next choice
+    // made now leaves every draw after it as it was.
+    const int32_t i = NextIndex(n);
+    if (SaverSetting.ImageSequence == 1) drawnPick_ = DrawnPick{i, n, CurrentIndex};
+    const PictureLibrary::Picture picture = library_->At(size_t(i));
+    next = {i, picture.path, picture.listEntry};
+  }
+  // A scrambled picture is unscrambled into the working folder only when it is due, and an entry
+  // that does not resolve is said to be unusable then.
+  std::string file = next.path;
+  if (next.listEntry && ((SaverSetting.ImageEncrypt && !PackagePresent) || !ResolveMediaPath(file))) return;
+  ShowControl.ReadAhead(file);
 }
 
 }  // namespace tarnix

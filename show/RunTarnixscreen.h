@@ -57,7 +57,15 @@ class TRunTarnixscreen {
   void TimerTick();
   // Loads the splash or the next entry that can be shown; false when none could.
   bool SelectPicture();
-  int32_t NextIndex(int32_t n) const;
+  // The entry after the one on screen: in order, or drawn at random (or the draw made ahead of
+  // time for this very choice, when `drawn` is one).
+  struct DrawnPick {
+    int32_t Index, Count, After;
+  };
+  int32_t NextIndex(int32_t n, const std::optional<DrawnPick>& drawn = std::nullopt) const;
+  // While a picture rests: has the control decode the one that comes next, when it can be known
+  // without changing what the show would do.
+  void ReadAheadNext();
   static std::vector<int32_t> OtherEntries(int32_t n, int32_t first);
   // "Intelligent Random" over a list with folders draws from a shuffle bag kept between runs.
   bool UsesBag() const { return keptPass_.has_value(); }
@@ -91,6 +99,11 @@ class TRunTarnixscreen {
   bool nothingUsableReported_ = false;
   std::set<std::string> failuresSaid_;
   ShownHistory history_{100};
+  // TARNIX_READ_AHEAD=0 decodes every picture only when it is due.
+  bool readAhead_ = true;
+  // The random draw for the next choice, made when that picture was read ahead; the next choice
+  // takes it when it is made from the same picture among as many, else drops it.
+  std::optional<DrawnPick> drawnPick_;
   bool paused_ = false;
 };
 

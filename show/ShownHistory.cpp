@@ -18,4 +18,9 @@ const ShownHistory::Entry* ShownHistory::Forward() {
   return &entries_[++place_];
 }
 
+const ShownHistory::Entry* ShownHistory::Next() const {
+  if (place_ + 1 >= entries_.size()) return nullptr;
+  return &entries_[place_ + 1];
+}
+
 }  // namespace tarnix

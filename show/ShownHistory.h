@@ -23,6 +23,8 @@ class ShownHistory {
   // Moves the place one back (nullptr at the oldest) or one forward (nullptr at the newest).
   const Entry* Back();
   const Entry* Forward();
+  // The entry Forward would move to, the place kept.
+  const Entry* Next() const;
   // The place, to go back to when no picture in a direction could be shown.
   size_t Place() const { return place_; }
   void SetPlace(size_t place) { place_ = place; }

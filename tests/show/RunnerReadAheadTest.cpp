@@ -1,0 +1,132 @@
+// The show decodes the picture that comes next while the one on screen rests.
+#include <gtest/gtest.h>
+
+#include "show/RunTarnixscreen.h"
+#include "tests/base/ScratchFolder.h"
+#include "tests/fixtures/PictureFixtures.h"
+#include "tests/gfx/PixelAccess.h"
+#include "tests/show/ShowFixture.h"
+#include "toolkit/base/Random.h"
+
+namespace tarnix::testing {
+namespace {
+
+constexpr TColor kFirstB = 0x00FF00;  // b.png as Pictures writes it
+constexpr TColor kSecondB = 0x808080;
+
+class RunnerReadAheadTest : public ShowTest {
+ protected:
+  TTarnixscreen& Control() { return form_->Runner->ShowControl; }
+  TColor Middle() {
+    const Bitmap& screen = form_->Window().Surface();
+    return PixelAt(screen, screen.Width() / 2, screen.Height() / 2);
+  }
+  // Once the read-ahead is done, b.png changes on disk: a picture taken from the read-ahead
+  // shows the first b.png, one decoded when it is due the second.
+  void ChangeBOnceReadAhead() {
+    Control().ReadAheadWorker().Wait();
+    PictureFile("b.png", kSecondB);
+  }
+  // A hash of what the window shows.
+  uint64_t Frame() {
+    const Bitmap& screen = form_->Window().Surface();
+    uint64_t hash = 1469598103934665603u;
+    for (int32_t y = 0; y < screen.Height(); ++y)
+      for (size_t i = 0; i < size_t(screen.Width()) * 3; ++i) hash = (hash ^ screen.Row(y)[i]) * 1099511628211u;
+    return hash;
+  }
+};
+
+TEST_F(RunnerReadAheadTest, TheNextPictureInOrderOrForwardThroughTheHistoryWasReadAhead) {
+  Settings("[Set]\nuseeffects=\nImageInterval=3\nImageSequence=0\n");
+  Pictures({"a.png", "b.png", "c.png"});
+  StartShow();
+  RunUntilShown(1);
+  ChangeBOnceReadAhead();
+  RunUntilShown(2);
+  EXPECT_EQ(shown_.back().Index, 1);
+  EXPECT_EQ(Middle(), kFirstB);
+
+  // Stepped back to a.png, the show goes forward through the history to b.png: read ahead too,
+  // and now the second b.png.
+  RunUntilShown(3);
+  for (int step = 0; step < 2; ++step) {
+    form_->Runner->ShowPrevious();
+    RunFor(0);
+  }
+  ASSERT_EQ(shown_.back().Index, 0);
+  Control().ReadAheadWorker().Wait();
+  PictureFile("b.png", kFirstB);
+  RunUntilShown(shown_.size() + 1);
+  EXPECT_EQ(shown_.back().Index, 1);
+  EXPECT_EQ(Middle(), kSecondB);
+}
+
+TEST_F(RunnerReadAheadTest, WithoutReadAheadThePictureIsDecodedWhenDue) {
+  EnvScope off("TARNIX_READ_AHEAD", "0");
+  Settings("[Set]\nuseeffects=\nImageInterval=3\nImageSequence=0\n");
+  Pictures({"a.png", "b.png", "c.png"});
+  StartShow();
+  RunUntilShown(1);
+  ChangeBOnceReadAhead();
+  RunUntilShown(2);
+  EXPECT_EQ(Middle(), kSecondB);
+}
+
+// The random order draws the next pick ahead of time from the generator that also draws styles,
+// places and motions: a seed shows the very same frames either way.
+TEST_F(RunnerReadAheadTest, ARandomShowOfASeedShowsTheSameFramesWithAndWithoutReadAhead) {
+  std::vector<uint64_t> frames[2];
+  std::vector<std::pair<int32_t, TShowStyle>> picks[2];
+  for (bool readAhead : {false, true}) {
+    SCOPED_TRACE(readAhead);
+    EnvScope choice("TARNIX_READ_AHEAD", readAhead ? "1" : "0");
+    shown_.clear();
+    form_.reset();
+    Settings("[Set]\nImageSequence=1\nImageInterval=1\nEffectSpeed2=2\nuseeffects=1,5,9,30,60,130,\n"
+             "RandomPosition=1\nPanZoom=1\n");
+    Pictures({"a.png", "b.png", "c.png", "d.png", "e.png"});
+    StartShow();
+    SetRandomState(7);  // after the form's own reseed
+    for (int k = 0; k < 400; ++k) {
+      RunFor(40);
+      frames[readAhead].push_back(Frame());
+    }
+    for (const Shown& s : shown_) picks[readAhead].push_back({s.Index, s.Style});
+  }
+  EXPECT_GT(picks[0].size(), 8u);
+  EXPECT_EQ(picks[0], picks[1]);
+  EXPECT_TRUE(frames[0] == frames[1]);
+}
+
+// A picture that cannot be shown is named when it is due, once, in the words of a load.
+TEST_F(RunnerReadAheadTest, AFailureOfTheReadAheadIsSaidOnceWhenThePictureIsDue) {
+  std::string said[2];
+  for (bool readAhead : {false, true}) {
+    SCOPED_TRACE(readAhead);
+    EnvScope choice("TARNIX_READ_AHEAD", readAhead ? "1" : "0");
+    shown_.clear();
+    form_.reset();
+    Settings("[Set]\nuseeffects=\nImageInterval=3\nImageSequence=0\n");
+    Pictures({"a.png", "b.png", "c.png"});
+    WriteBytes(SaverSetting.PictureList[1], "not a picture");
+    ::testing::internal::CaptureStderr();
+    StartShow();
+    RunUntilShown(1);
+    Control().ReadAheadWorker().Wait();
+    RunFor(1000);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "said before it was due";
+    ::testing::internal::CaptureStderr();
+    RunUntilShown(4);
+    said[readAhead] = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ShownIndices(), (std::vector<int32_t>{0, 2, 0, 2}));
+  }
+  EXPECT_EQ(said[1], said[0]);
+  const std::string named = "\"" + SaverSetting.PictureList[1] + "\": ";
+  const size_t at = said[1].find(named);
+  ASSERT_NE(at, std::string::npos) << said[1];
+  EXPECT_EQ(said[1].find(named, at + 1), std::string::npos) << said[1];
+}
+
+}  // namespace
+}  // namespace tarnix::testing
