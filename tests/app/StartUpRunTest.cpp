@@ -435,6 +435,25 @@ TEST_F(RenderTest, FramesRepeatByteForByteForTheSameSeed) {
   EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
 }
 
+// While a picture rests the next one is decoded ahead (here a random pick, drawn ahead from the
+// generator that also draws the styles): the frames are those of a show that decodes each picture
+// only when it is due.
+TEST_F(RenderTest, ReadingAheadLeavesEveryFrameAsItWas) {
+  const std::string saver = MakePictureSaver();
+  std::vector<std::vector<std::string>> runs;
+  for (const char* readAhead : {"1", "0"}) {
+    const fs::path out = root_ / (std::string("read-ahead-") + readAhead);
+    ChildResult result = Run(saver, {"--render", out.string(), "--size", "96x64", "--fps", "10", "--seconds", "8",
+                                     "--seed", "11"},
+                             {{"TARNIX_READ_AHEAD", readAhead}});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    runs.push_back(Frames(out));
+  }
+  ASSERT_EQ(runs[0].size(), 80u);
+  EXPECT_TRUE(runs[0] == runs[1]);
+  EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
+}
+
 // A video is handed the very frames of the PNG folder of the same seed, unchanged ones included.
 TEST_F(RenderTest, VideoGetsTheFramesOfTheFolder) {
   const std::string saver = MakePictureSaver();
