@@ -73,6 +73,24 @@ TEST_F(RunnerReadAheadTest, WithoutReadAheadThePictureIsDecodedWhenDue) {
   EXPECT_EQ(Middle(), kSecondB);
 }
 
+TEST_F(RunnerReadAheadTest, AValueThatMeansNeitherOnNorOffIsSaidOnceAndReadsAhead) {
+  EnvScope wrong("TARNIX_READ_AHEAD", "no");
+  Settings("[Set]\nuseeffects=\nImageInterval=3\nImageSequence=0\n");
+  Pictures({"a.png", "b.png", "c.png"});
+  ::testing::internal::CaptureStderr();
+  for (int show = 0; show < 2; ++show) {
+    form_.reset();
+    shown_.clear();
+    StartShow();
+    RunUntilShown(1);
+  }
+  ChangeBOnceReadAhead();
+  RunUntilShown(2);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "tarnix: TARNIX_READ_AHEAD is \"no\", neither 0 (off) nor 1 (on); pictures are read ahead\n");
+  EXPECT_EQ(Middle(), kFirstB);
+}
+
 // The random order draws the next pick ahead of time from the generator that also draws styles,
 // places and motions: a seed shows the very same frames either way.
 TEST_F(RunnerReadAheadTest, ARandomShowOfASeedShowsTheSameFramesWithAndWithoutReadAhead) {
