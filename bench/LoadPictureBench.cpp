@@ -10,8 +10,9 @@ namespace tarnix {
 namespace {
 
 // Loading and preparing a picture for a control of the frame size, as the show does before every
-// transition: decode, fit, centre, pad.
-void LoadAndPrepare(benchmark::State& state, const std::string& file, int w, int h) {
+// transition: decode, fit, centre, pad. With `readAhead` the picture was decoded on the worker while
+// the one before rested (not timed), which leaves the UI thread what a step by key waits for.
+void LoadAndPrepare(benchmark::State& state, const std::string& file, int w, int h, bool readAhead = false) {
   EventLoop loop;
   HeadlessWindow window(loop, w, h);
   TTarnixscreen control(loop, &window);
@@ -19,6 +20,12 @@ void LoadAndPrepare(benchmark::State& state, const std::string& file, int w, int
   control.SetAutoSize(false);
   control.SetColor(0);
   for (auto _ : state) {
+    if (readAhead) {
+      state.PauseTiming();
+      control.ReadAhead(file);
+      control.ReadAheadWorker().Wait();
+      state.ResumeTiming();
+    }
     control.LoadPicture(file);
     benchmark::DoNotOptimize(control.Picture().Width());
   }
@@ -27,6 +34,8 @@ void LoadAndPrepare(benchmark::State& state, const std::string& file, int w, int
 
 const bool registered =
     RegisterAtFrameSizes("LoadPicture", [](benchmark::State& s, int w, int h) { LoadAndPrepare(s, CameraJpeg(), w, h); }) &&
+    RegisterAtFrameSizes("LoadPictureReadAhead",
+                         [](benchmark::State& s, int w, int h) { LoadAndPrepare(s, CameraJpeg(), w, h, true); }) &&
     RegisterAtFrameSizes("LoadPictureWebp",
                          [](benchmark::State& s, int w, int h) { LoadAndPrepare(s, SquarePicture("webp"), w, h); }) &&
     RegisterAtFrameSizes("LoadPicturePng",
