@@ -1,34 +1,25 @@
 #include "app/FrameSink.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 #include "app/FramePipe.h"
 #include "app/PngEncoderPool.h"
+#include "toolkit/base/Processors.h"
 
 extern char** environ;
 
 namespace tarnix {
 
 namespace {
-
-// The processors this process may run on (taskset and container limits narrow them).
-unsigned UsableProcessors() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return unsigned(std::max(1, CPU_COUNT(&set)));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // Frames are numbered as they arrive and encoded on a worker per processor.
 class PngFolder final : public FrameSink {
