@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
 
 #include "toolkit/gfx/Codecs.h"
 #include "toolkit/gfx/Picture.h"
@@ -44,6 +45,32 @@ void FromPixbuf(GdkPixbuf* pixbuf, const std::string& path, Bitmap& bitmap, std:
   }
 }
 
+// The loader registry reads one file at a time, whatever the thread. gdk-pixbuf runs only loaders
+// that declare themselves thread-safe, but the libraries behind some of them do not promise it:
+// librsvg leaves libxml2's parser initialisation to the program (its release notes ask
+// multithreaded programs to report trouble), libheif's header does not say whether its global
+// set-up may run on two threads at once, and libavif's and libwebp's documentation say nothing
+// of threads sharing the library. Which loader takes a file is only known by asking the
+// registry, which already runs it, so every call that may run a loader holds this lock. JPEG
+// (libjpeg keeps all its state in the decompress object) and GIF (giflib 5 is re-entrant) decode
+// outside it, on as many threads as their callers use.
+std::mutex& RegistryLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+GdkPixbufFormat* FileInfo(const std::string& path, int& width, int& height) {
+  const std::lock_guard lock(RegistryLock());
+  return gdk_pixbuf_get_file_info(path.c_str(), &width, &height);
+}
+
+// The whole picture, or (`scaled`) one decoded at exactly `width` x `height`.
+GdkPixbuf* DecodeFile(const std::string& path, int width, int height, bool scaled, GError** error) {
+  const std::lock_guard lock(RegistryLock());
+  return scaled ? gdk_pixbuf_new_from_file_at_scale(path.c_str(), width, height, FALSE, error)
+                : gdk_pixbuf_new_from_file(path.c_str(), error);
+}
+
 GdkPixbuf* Decoded(GdkPixbuf* pixbuf, GError* error, const std::string& path) {
   if (!pixbuf) {
     const std::string message = error ? error->message : "cannot decode";
@@ -55,7 +82,7 @@ GdkPixbuf* Decoded(GdkPixbuf* pixbuf, GError* error, const std::string& path) {
 
 // The format of a file the loader registry can read, with its declared size; raises otherwise.
 GdkPixbufFormat* RegistryFormat(const std::string& path, int& width, int& height) {
-  GdkPixbufFormat* format = gdk_pixbuf_get_file_info(path.c_str(), &width, &height);
+  GdkPixbufFormat* format = FileInfo(path, width, height);
   if (!format) throw TGraphicError(path + ": not a picture, or in a format this program cannot show");
   return format;
 }
@@ -94,10 +121,8 @@ void LoadThroughRegistry(const std::string& path, const ShownSize& shown, Bitmap
     if (shrinks) at = fitted;
   }
   GError* error = nullptr;
-  GdkPixbuf* pixbuf = Decoded(at.Width == width && at.Height == height
-                                  ? gdk_pixbuf_new_from_file(path.c_str(), &error)
-                                  : gdk_pixbuf_new_from_file_at_scale(path.c_str(), at.Width, at.Height, FALSE, &error),
-                              error, path);
+  GdkPixbuf* pixbuf =
+      Decoded(DecodeFile(path, at.Width, at.Height, at.Width != width || at.Height != height, &error), error, path);
   // Photographs stand upright as their EXIF orientation says (the loaders hand the tag over).
   const bool swapped = SwapsAxes(pixbuf);
   own = swapped ? PictureSize{height, width} : PictureSize{width, height};
@@ -136,7 +161,7 @@ void Picture::LoadFromFile(const std::string& path, const ShownSize& shown, Pict
 
 bool LoadScalablePicture(Picture& picture, const std::string& path, int32_t boxWidth, int32_t boxHeight, bool enlarge) {
   int width = 0, height = 0;
-  GdkPixbufFormat* format = gdk_pixbuf_get_file_info(path.c_str(), &width, &height);
+  GdkPixbufFormat* format = FileInfo(path, width, height);
   if (!format || !gdk_pixbuf_format_is_scalable(format)) return false;
   if (width <= 0 || height <= 0) throw TGraphicError(path + ": a drawing without a size");
   // Fitted into the box keeping its proportions; never larger than its own size unless asked.
@@ -148,7 +173,7 @@ bool LoadScalablePicture(Picture& picture, const std::string& path, int32_t boxW
   const int w = std::max(1, int(std::lround(width * scale))), h = std::max(1, int(std::lround(height * scale)));
   if (TooLarge(w, h)) throw TGraphicError(path + ": picture too large to draw");
   GError* error = nullptr;
-  GdkPixbuf* pixbuf = Decoded(gdk_pixbuf_new_from_file_at_scale(path.c_str(), w, h, FALSE, &error), error, path);
+  GdkPixbuf* pixbuf = Decoded(DecodeFile(path, w, h, true, &error), error, path);
   Bitmap bitmap;
   std::vector<uint8_t> alpha;
   FromPixbuf(pixbuf, path, bitmap, alpha);
