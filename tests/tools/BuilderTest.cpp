@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
+#include <stdexcept>
+#include <thread>
 
 #include "package/PackageReader.h"
 #include "tests/fixtures/PictureFixtures.h"
@@ -66,13 +69,15 @@ class BuilderTest : public ::testing::Test {
   std::string Bytes(const std::string& name) { return ReadFileBytes(P(name)).value_or("<missing>"); }
   std::string P(const std::string& name) const { return (root_ / name).string(); }
 
-  // Runs the builder as its command line would; the result is what it printed, its warnings in
-  // warnings_.
-  std::string Build(std::vector<std::string> args) {
+  // Runs the builder as its command line would, its pictures checked on `threads` threads (0: as
+  // many as it chooses); the result is what it printed, its warnings in warnings_.
+  std::string Build(std::vector<std::string> args, unsigned threads = 0, const BuildFraction& fraction = {}) {
     args.insert(args.begin(), {"--runtime", P("runtime")});
     std::ostringstream log;
     warnings_.str("");
-    BuildSaver(ParseBuildArguments(args), log, warnings_);
+    BuildOptions options = ParseBuildArguments(args);
+    options.checkThreads = threads;
+    BuildSaver(options, log, warnings_, false, fraction);
     return log.str();
   }
 
@@ -329,6 +334,99 @@ TEST_F(BuilderTest, PictureFoldersAreWalkedCheckedAndNamedApart) {
   EXPECT_EQ(Open(P("out/s.scr")).ReadSection("Pictures"), std::vector<std::string>{"2560x1600.jpg"});
 }
 
+// Pictures are decoded on several threads, yet the saver, the names given to pictures of the same
+// name and every line come out as with one thread, in the order the pictures were found.
+class ManyPicturesTest : public BuilderTest {
+ protected:
+  void SetUp() override {
+    BuilderTest::SetUp();
+    for (const char* folder : {"many", "many/a", "many/b", "many/c"}) fs::create_directory(root_ / folder);
+    // A large noisy photograph first, which ends after those found later when several threads decode.
+    Bitmap noise(1600, 1200, 0);
+    uint32_t seed = 7;
+    for (int32_t y = 0; y < noise.Height(); ++y)
+      for (int32_t x = 0; x < noise.Width() * 3; ++x) noise.Row(y)[x] = uint8_t((seed = seed * 1103515245 + 12345) >> 24);
+    testing::WriteJpeg(P("many/a/0 big.jpg"), noise);
+    const TColor colours[] = {kRed, kGreen, kBlue};
+    for (int folder = 0; folder < 3; ++folder)
+      for (int i = 0; i < 12; ++i)
+        Jpeg("many/" + std::string(1, char('a' + folder)) + "/p" + std::to_string(i) + ".jpg", colours[(folder + i) % 3]);
+    Put("many/a/p5.jpg", "just text");
+    Put("many/b/p2.jpg", "not a picture either");
+    Jpeg("many/b/cut.jpg", kGreen);
+    testing::Truncate(P("many/b/cut.jpg"), 0.5);
+    Jpeg("many/c/;note.jpg", kRed);  // a name the saver's settings cannot hold
+    Png("many/c/shot.png", kBlue, "png");
+    Gif("many/c/p7.gif");
+  }
+
+  // The saver as the reader reads it: its zip blocks carry the time they were written, so two
+  // builds differ there whatever they hold. The settings text keeps the index of blocks, where
+  // each one is.
+  struct Outcome {
+    std::string settings;
+    std::map<std::string, std::string> files;
+    std::string log, warnings;
+  };
+  Outcome BuildWith(unsigned threads) {
+    const std::string out = P("out/many.scr");
+    fs::remove(out);
+    Outcome outcome;
+    outcome.log = Build({"-p", P("many"), "--caption", "b/p3.jpg=Three", "--caption", "a/p5.jpg=Never", out}, threads);
+    outcome.log.erase(outcome.log.rfind("wrote "));  // the summary holds the time taken
+    outcome.warnings = warnings_.str();
+    IniDocument& settings = Open(out);
+    outcome.settings = settings.SaveToText();
+    for (const std::string& key : settings.ReadSection("Pictures")) outcome.files[key] = Extracted(key);
+    return outcome;
+  }
+};
+
+TEST_F(ManyPicturesTest, TheSameSaverAndLinesWhateverTheThreads) {
+  const Outcome one = BuildWith(1);
+  EXPECT_NE(one.log.find("b/p3.jpg is stored as p3~2.jpg\n"), std::string::npos) << one.log;
+  for (const char* line : {"many/a/p5.jpg: ", "many/b/cut.jpg: ", "many/b/p2.jpg: ", "many/c/;note.jpg: a file name",
+                           "\"a/p5.jpg\" not written"})
+    EXPECT_NE(one.warnings.find(line), std::string::npos) << line << " in:\n" << one.warnings;
+  for (unsigned threads : {2u, 5u, 8u}) {
+    const Outcome many = BuildWith(threads);
+    EXPECT_EQ(many.settings, one.settings) << threads << " threads";
+    EXPECT_TRUE(many.files == one.files) << threads << " threads";
+    EXPECT_EQ(many.log, one.log) << threads << " threads";
+    EXPECT_EQ(many.warnings, one.warnings) << threads << " threads";
+  }
+  EXPECT_NE(one.settings.find("\n[captions]\np3~2.jpg=Three\n"), std::string::npos) << one.settings;
+  EXPECT_EQ(one.files.at("p3~2.jpg"), Bytes("many/b/p3.jpg"));
+  EXPECT_EQ(one.files.size(), 37u);  // of 41 found, 3 cannot be shown and 1 cannot be stored
+}
+
+// The fraction rises to the end on the thread that called the builder, and a caller that gives up
+// there (the maker's preview does) ends the build without writing anything.
+TEST_F(ManyPicturesTest, TheFractionRisesOnTheCallingThreadAndMayGiveUp) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::vector<double> heard;
+  bool otherThread = false;
+  Build({"-q", "-p", P("many"), P("out/many.scr")}, 6, [&](double done) {
+    otherThread |= std::this_thread::get_id() != caller;
+    heard.push_back(done);
+  });
+  EXPECT_FALSE(otherThread);
+  ASSERT_GT(heard.size(), 40u);  // at least one for each picture checked
+  EXPECT_EQ(heard.front(), 0);
+  EXPECT_EQ(heard.back(), 1);
+  EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+
+  fs::remove(P("out/many.scr"));
+  int calls = 0;
+  EXPECT_THROW(Build({"-q", "-p", P("many"), P("out/many.scr")}, 6,
+                     [&](double) {
+                       if (++calls == 3) throw std::runtime_error("given up");
+                     }),
+               std::runtime_error);
+  EXPECT_EQ(calls, 3);
+  EXPECT_FALSE(fs::exists(P("out/many.scr")));
+}
+
 TEST_F(BuilderTest, ASaverWithoutPicturesOnlyWhenAllowed) {
   Build({"-q", "--allow-empty", "-m", P("in/music"), P("out/tune.scr")});
   IniDocument& settings = Open(P("out/tune.scr"));
@@ -361,7 +459,7 @@ TEST(BuildProgressTest, OneLineInPlaceOnATerminalOnly) {
 TEST(SettingsListingTest, EveryKeyWithItsSectionTypeAndDefault) {
   const std::string listing = SettingsListing(), page = SettingsManPage();
   for (const SettingKey& key : SettingKeys()) {
-    EXPECT_NE(listing.find("\n" + std::string(key.section) + "." + key.name + " = "), std::string::npos) << key.name;
+    EXPECT_NE(listing.find(std::string("\n") + key.section + "." + key.name + " = "), std::string::npos) << key.name;
     EXPECT_NE(page.find("\n.B " + std::string(key.name) + "\n"), std::string::npos) << key.name;
   }
   EXPECT_NE(listing.find("\nCaption.Position = 0  (byte, 0 to 5)\n    caption placement:"), std::string::npos);

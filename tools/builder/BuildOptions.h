@@ -35,6 +35,7 @@ struct BuildOptions {
   bool hackEntry = false;  // also the screen-saver daemons' entries beside the output
   bool raw = false;
   bool quiet = false;
+  unsigned checkThreads = 0;  // threads that decode the pictures; 0: CheckThreads()
   bool help = false;
   bool listSettings = false;
 };

@@ -17,6 +17,7 @@
 #include "toolkit/base/TextEncoding.h"
 #include "toolkit/gfx/Codecs.h"
 #include "tools/builder/BuildProgress.h"
+#include "tools/builder/CheckWorkers.h"
 #include "tools/builder/HackEntries.h"
 
 namespace tarnix {
@@ -209,40 +210,55 @@ class SaverBuild {
     found_.push_back({path, given, {}, SizeOf(path)});
   }
 
-  // Decodes every picture found; one that cannot be shown is left out with a line saying why.
-  // The others get their stored names, a name taken before getting "~2", "~3" and on.
+  // Decodes every picture found, on several threads; one that cannot be shown is left out with a
+  // line saying why. The others get their stored names, a name taken before getting "~2", "~3"
+  // and on. Lines and names come in the order the pictures were found, whichever decodes first.
   void CheckPictures() {
     uint64_t toCheck = 0;
     for (const FoundPicture& picture : found_) toCheck += picture.bytes;
+    std::vector<std::optional<std::string>> refused;  // names that cannot be stored: not decoded
+    for (const FoundPicture& picture : found_)
+      refused.push_back(RefuseEmbeddedName(fs::path(picture.path).filename().string()));
     uint64_t total = 0;
     size_t done = 0;
-    for (FoundPicture& picture : found_) {
-      progress_.Update("checking", done++, found_.size(), total);
-      Fraction(0, total, toCheck);
-      total += picture.bytes;
-      const std::string name = fs::path(picture.path).filename().string();
-      if (auto reason = RefuseEmbeddedName(name)) {
-        Warn(picture.path, "a file name that cannot be stored (" + *reason + ")");
-        continue;
-      }
+    progress_.Update("checking", done, found_.size(), total);
+    Fraction(0, total, toCheck);
+    const auto check = [&](size_t index) -> CheckResult {
+      if (refused[index]) return std::nullopt;
+      const std::string& path = found_[index].path;
       try {
-        CheckPictureFile(picture.path);
+        CheckPictureFile(path);
       } catch (const TGraphicError& error) {
         // The decoders' messages begin with the path, which the line names already.
         std::string reason = error.what();
-        if (reason.rfind(picture.path + ": ", 0) == 0) reason.erase(0, picture.path.size() + 2);
-        Warn(picture.path, reason);
-        leftOut_.push_back(picture.given);
-        continue;
+        if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);
+        return reason;
       }
+      return std::nullopt;
+    };
+    const auto report = [&](size_t index, const CheckResult& problem) {
+      const FoundPicture& picture = found_[index];
+      if (refused[index]) return Warn(picture.path, "a file name that cannot be stored (" + *refused[index] + ")");
+      if (problem) {
+        Warn(picture.path, *problem);
+        leftOut_.push_back(picture.given);
+        return;
+      }
+      const std::string name = fs::path(picture.path).filename().string();
       std::string stored = name;
       for (int number = 2; !taken_.insert(LowerCase(stored)).second; ++number) stored = Numbered(name, number);
       if (stored != name && !options_.quiet) renames_.push_back(picture.given + " is stored as " + stored);
-      picture.key = FileNameToKey(stored);
       pictures_.push_back(picture);
-    }
-    progress_.Update("checking", found_.size(), found_.size(), total);
-    Fraction(0, total, toCheck);
+      pictures_.back().key = FileNameToKey(stored);
+    };
+    // The progress line and the fraction advance as pictures end; the fraction's caller may end
+    // the build there (the preview gives its writing up), which stops the workers.
+    const auto ended = [&](size_t index) {
+      total += found_[index].bytes;
+      progress_.Update("checking", ++done, found_.size(), total);
+      Fraction(0, total, toCheck);
+    };
+    RunChecks(found_.size(), options_.checkThreads ? options_.checkThreads : CheckThreads(), check, report, ended);
     if (!renames_.empty()) {
       progress_.Clear();
       log_ << "pictures of the same name:\n";
