@@ -104,15 +104,33 @@ DecodeRequest TCustomTarnixscreen::LoadRequest(const std::string& FileName) cons
   return {FileName, scaled ? Width() : 0, scaled ? Height() : 0, FitMode == 3, FitMode == 2, Color()};
 }
 
-void TCustomTarnixscreen::ReadAhead(const std::string& FileName) { FReadAhead.Ask(LoadRequest(FileName)); }
+void TCustomTarnixscreen::ReadAhead(const std::string& FileName) {
+  DecodeRequest request = LoadRequest(FileName);
+  std::optional<FileStamp> stamp = StampOf(FileName);
+  if (stamp && FDecodedPictures.Holds(request, *stamp)) return;
+  FReadAheadStamp = stamp;
+  FReadAhead.Ask(std::move(request));
+}
 
 bool TCustomTarnixscreen::LoadPicture(const std::string& FileName, std::string* Failure) {
   PictureSize own;
   bool loaded = false;
   try {
     const DecodeRequest request = LoadRequest(FileName);
-    std::optional<DecodedPicture> decoded = FReadAhead.Take(request);
-    if (!decoded) decoded = DecodePictureFile(request);
+    // Stamped before the decode, so that a file rewritten during it is decoded afresh next time.
+    const std::optional<FileStamp> stamp = StampOf(FileName);
+    std::optional<DecodedPicture> decoded;
+    if (stamp) decoded = FDecodedPictures.Find(request, *stamp);
+    if (!decoded) {
+      // What was read ahead is the file as it was when asked.
+      std::optional<FileStamp> decodedStamp = FReadAheadStamp;
+      decoded = FReadAhead.Take(request);
+      if (!decoded) {
+        decoded = DecodePictureFile(request);
+        decodedStamp = stamp;
+      }
+      if (decodedStamp) FDecodedPictures.Keep(request, *decodedStamp, *decoded);
+    }
     loaded = decoded->Loaded;
     // A JPEG that does not exist leaves the picture held before, with its size.
     own = loaded ? decoded->Own : PictureSize{FPicture.Width(), FPicture.Height()};

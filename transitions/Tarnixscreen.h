@@ -15,6 +15,7 @@
 #include "toolkit/gfx/Region.h"
 #include "toolkit/gfx/Text.h"
 #include "toolkit/ui/GraphicControl.h"
+#include "transitions/DecodedPictureCache.h"
 #include "transitions/PictureReadAhead.h"
 #include "transitions/PixelStyles.h"
 #include "transitions/RectStyles.h"
@@ -158,8 +159,16 @@ class TCustomTarnixscreen : public GraphicControl {
   // Color), so that the next LoadPicture, when it asks for that file with the same values, takes
   // the decoded picture instead of decoding it; a LoadPicture of anything else decodes as usual
   // and drops the read-ahead. Its failure is LoadPicture's, when that comes.
+  // A picture kept from an earlier load (the file unchanged on disk) is not read ahead again.
   void ReadAhead(const std::string& FileName);
   PictureReadAhead& ReadAheadWorker() { return FReadAhead; }
+  // How LoadPicture decodes FileName with the settings as they are now.
+  DecodeRequest LoadRequest(const std::string& FileName) const;
+  // The pictures LoadPicture decoded, kept for their next showing: a load or read-ahead of a file
+  // with the same request, the same size and modification time on disk, takes a copy instead of
+  // decoding. At most 96 MiB of pixels, the least recently used going first; freed with the control.
+  static constexpr size_t kDecodedPictureBound = size_t(96) << 20;
+  DecodedPictureCache& DecodedPictures() { return FDecodedPictures; }
   void FitToControl();
   void ComposeOnBackdrop();
   void AddCaption();
@@ -215,8 +224,6 @@ class TCustomTarnixscreen : public GraphicControl {
   void SelectRegionFrame(const Region& region, const std::optional<Region>& shown);
   void DrawTableFrame(const std::optional<Region>& shown);
   RectStyleStep CurrentRectStep() const;
-  // How LoadPicture decodes FileName with the settings as they are now.
-  DecodeRequest LoadRequest(const std::string& FileName) const;
   // Fits Picture by the proportions pw x ph: its own size, which a reduced JPEG decode rounds.
   void FitToControl(int32_t pw, int32_t ph);
   // Makes Picture the control-sized start frame of its motion, keeping the picture to move.
@@ -308,6 +315,9 @@ class TCustomTarnixscreen : public GraphicControl {
   // False once the control is destroyed; a routine that calls a handler keeps a copy to learn
   // whether the handler destroyed the control, and then touches nothing of it.
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  DecodedPictureCache FDecodedPictures{kDecodedPictureBound};
+  // The stamp of the file read ahead last, taken before its decode began (none: unreadable).
+  std::optional<FileStamp> FReadAheadStamp;
   // Last, so that its worker ends before anything else of the control goes.
   PictureReadAhead FReadAhead{DecodePictureFile};
 };

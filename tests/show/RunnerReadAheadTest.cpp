@@ -41,6 +41,9 @@ TEST_F(RunnerReadAheadTest, TheNextPictureInOrderOrForwardThroughTheHistoryWasRe
   Settings("[Set]\nuseeffects=\nImageInterval=3\nImageSequence=0\n");
   Pictures({"a.png", "b.png", "c.png"});
   StartShow();
+  // Nothing shown before is kept: b.png written back within the same tick of the file clock,
+  // with its former size, would otherwise be taken from what was kept.
+  Control().DecodedPictures().SetBound(0);
   RunUntilShown(1);
   ChangeBOnceReadAhead();
   RunUntilShown(2);
@@ -92,29 +95,38 @@ TEST_F(RunnerReadAheadTest, AValueThatMeansNeitherOnNorOffIsSaidOnceAndReadsAhea
 }
 
 // The random order draws the next pick ahead of time from the generator that also draws styles,
-// places and motions: a seed shows the very same frames either way.
-TEST_F(RunnerReadAheadTest, ARandomShowOfASeedShowsTheSameFramesWithAndWithoutReadAhead) {
-  std::vector<uint64_t> frames[2];
-  std::vector<std::pair<int32_t, TShowStyle>> picks[2];
-  for (bool readAhead : {false, true}) {
-    SCOPED_TRACE(readAhead);
-    EnvScope choice("TARNIX_READ_AHEAD", readAhead ? "1" : "0");
+// places and motions, and a picture shown again is a copy of the one decoded before: a seed shows
+// the very same frames with and without either.
+TEST_F(RunnerReadAheadTest, ARandomShowOfASeedShowsTheSameFramesWithAndWithoutReadAheadOrKeptPictures) {
+  const struct {
+    bool readAhead, keep;
+  } runs[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  std::vector<uint64_t> frames[4];
+  std::vector<std::pair<int32_t, TShowStyle>> picks[4];
+  for (size_t run = 0; run < 4; ++run) {
+    SCOPED_TRACE(std::string("read ahead ") + (runs[run].readAhead ? "on" : "off") + ", pictures kept " +
+                 (runs[run].keep ? "on" : "off"));
+    EnvScope choice("TARNIX_READ_AHEAD", runs[run].readAhead ? "1" : "0");
     shown_.clear();
     form_.reset();
     Settings("[Set]\nImageSequence=1\nImageInterval=1\nEffectSpeed2=2\nuseeffects=1,5,9,30,60,130,\n"
              "RandomPosition=1\nPanZoom=1\n");
     Pictures({"a.png", "b.png", "c.png", "d.png", "e.png"});
     StartShow();
+    if (!runs[run].keep) Control().DecodedPictures().SetBound(0);
     SetRandomState(7);  // after the form's own reseed
     for (int k = 0; k < 400; ++k) {
       RunFor(40);
-      frames[readAhead].push_back(Frame());
+      frames[run].push_back(Frame());
     }
-    for (const Shown& s : shown_) picks[readAhead].push_back({s.Index, s.Style});
+    for (const Shown& s : shown_) picks[run].push_back({s.Index, s.Style});
+    EXPECT_EQ(Control().DecodedPictures().Bytes() > 0, runs[run].keep);
   }
   EXPECT_GT(picks[0].size(), 8u);
-  EXPECT_EQ(picks[0], picks[1]);
-  EXPECT_TRUE(frames[0] == frames[1]);
+  for (size_t run = 1; run < 4; ++run) {
+    EXPECT_EQ(picks[run], picks[0]) << run;
+    EXPECT_TRUE(frames[run] == frames[0]) << run;
+  }
 }
 
 // A picture that cannot be shown is named when it is due, once, in the words of a load.

@@ -632,5 +632,110 @@ TEST_F(PicturePreparationTest, ALoadWithOtherSettingsOrOfAnotherFileDecodesAfres
   }
 }
 
+
+// --- Keeping decoded pictures -------------------------------------------------------------------
+
+// The file is loaded, then rewritten on disk: with its size and modification time as before, a
+// load that takes the kept picture shows the first content, one that decodes afresh the second.
+TEST_F(PicturePreparationTest, APictureShownAgainIsTakenFromWhatWasKeptUnlessItsFileOrRequestChanged) {
+  namespace fs = std::filesystem;
+  const TColor before = RGB(200, 0, 0), after = RGB(0, 200, 0);
+  const auto restoreTime = [](const std::string& file, fs::file_time_type time) { fs::last_write_time(file, time); };
+  const struct {
+    const char* change;
+    std::function<void(TTarnixscreen&, const std::string& file, fs::file_time_type time)> apply;
+    TColor expected;
+  } cases[] = {
+      {"only the content", [&](TTarnixscreen&, const std::string& f, fs::file_time_type t) { restoreTime(f, t); },
+       before},
+      {"the modification time", [&](TTarnixscreen&, const std::string& f, fs::file_time_type t) {
+         restoreTime(f, t + std::chrono::milliseconds(1));
+       }, after},
+      {"the size", [&](TTarnixscreen&, const std::string& f, fs::file_time_type t) {
+         WritePng("picture.png", Bitmap(200, 101, RGB(0, 200, 0)));
+         restoreTime(f, t);
+       }, after},
+      {"the control's size", [&](TTarnixscreen& c, const std::string& f, fs::file_time_type t) {
+         restoreTime(f, t);
+         c.SetBounds(0, 0, 800, 600);
+       }, after},
+      {"the fit mode", [&](TTarnixscreen& c, const std::string& f, fs::file_time_type t) {
+         restoreTime(f, t);
+         c.FitMode = 3;
+       }, after},
+      {"the colour", [&](TTarnixscreen& c, const std::string& f, fs::file_time_type t) {
+         restoreTime(f, t);
+         c.SetColor(RGB(9, 9, 9));
+       }, after},
+      {"the content, the cache then emptied", [&](TTarnixscreen& c, const std::string& f, fs::file_time_type t) {
+         restoreTime(f, t);
+         c.DecodedPictures().SetBound(0);
+       }, after},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    TTarnixscreen control(loop_);
+    control.SetAutoSize(false);
+    control.SetBounds(0, 0, 1024, 768);
+    const std::string file = WritePng("picture.png", Bitmap(200, 100, before));
+    const uintmax_t size = fs::file_size(file);
+    const fs::file_time_type time = fs::last_write_time(file);
+    ASSERT_TRUE(control.LoadPicture(file));
+    control.LoadPicture(WritePng("other.png", Bitmap(8, 8)));
+    WritePng("picture.png", Bitmap(200, 100, after));
+    ASSERT_EQ(fs::file_size(file), size) << "the second content must be as long as the first";
+    c.apply(control, file, time);
+    ASSERT_TRUE(control.LoadPicture(file));
+    const Bitmap& shown = control.Picture().GetBitmap();
+    EXPECT_EQ(PixelAt(shown, shown.Width() / 2, shown.Height() / 2), c.expected);
+  }
+}
+
+// A picture kept is not decoded ahead again; the file changed on disk is.
+TEST_F(PicturePreparationTest, APictureKeptIsNotReadAheadUnlessItsFileChanged) {
+  namespace fs = std::filesystem;
+  const std::string file = WritePng("picture.png", Bitmap(200, 100, kPicture));
+  ASSERT_TRUE(control_.LoadPicture(file));
+  control_.ReadAhead(file);
+  EXPECT_FALSE(control_.ReadAheadWorker().Take(control_.LoadRequest(file)));
+  fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(1));
+  control_.ReadAhead(file);
+  EXPECT_TRUE(control_.ReadAheadWorker().Take(control_.LoadRequest(file)));
+}
+
+// The file is rewritten once it was read ahead: the load shows what was read ahead, and the next
+// one the file as it is now, not the read-ahead kept as if it were the rewritten file.
+TEST_F(PicturePreparationTest, APictureReadAheadIsKeptAsItsFileWasWhenReadAhead) {
+  namespace fs = std::filesystem;
+  const TColor before = RGB(200, 0, 0), after = RGB(0, 200, 0);
+  const std::string file = WritePng("picture.png", Bitmap(200, 100, before));
+  const fs::file_time_type time = fs::last_write_time(file);
+  control_.ReadAhead(file);
+  control_.ReadAheadWorker().Wait();
+  WritePng("picture.png", Bitmap(200, 100, after));
+  fs::last_write_time(file, time + std::chrono::seconds(1));
+  for (TColor expected : {before, after}) {
+    ASSERT_TRUE(control_.LoadPicture(file));
+    EXPECT_EQ(PixelAt(Shown(), Shown().Width() / 2, Shown().Height() / 2), expected);
+  }
+}
+
+// A decode that failed is tried again: the file mended with the very same size and time shows.
+TEST_F(PicturePreparationTest, AFailedDecodeIsNotKept) {
+  namespace fs = std::filesystem;
+  const std::string file = WritePng("picture.png", Bitmap(200, 100, kPicture));
+  const std::string content = testing::ReadBytes(file);
+  const fs::file_time_type time = fs::last_write_time(file);
+  testing::WriteBytes(file, std::string(content.size(), 'x'));
+  fs::last_write_time(file, time);
+  std::string failure;
+  EXPECT_FALSE(control_.LoadPicture(file, &failure));
+  EXPECT_FALSE(failure.empty());
+  testing::WriteBytes(file, content);
+  fs::last_write_time(file, time);
+  ASSERT_TRUE(control_.LoadPicture(file, &failure));
+  EXPECT_EQ(PixelAt(Shown(), Shown().Width() / 2, Shown().Height() / 2), kPicture);
+}
+
 }  // namespace
 }  // namespace tarnix
