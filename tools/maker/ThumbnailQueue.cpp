@@ -1,12 +1,12 @@
 #include "tools/maker/ThumbnailQueue.h"
 
-#include <sched.h>
 
 #include <algorithm>
 #include <iostream>
 #include <optional>
 #include <utility>
 
+#include "toolkit/base/Processors.h"
 #include "toolkit/gfx/Canvas.h"
 #include "toolkit/gfx/Codecs.h"
 #include "toolkit/gfx/ExifThumbnail.h"
@@ -64,14 +64,7 @@ Bitmap MakeThumbnail(const std::string& path, int32_t size) {
   return thumbnail;
 }
 
-int32_t ThumbnailQueue::MachineWorkers() {
-  // The processors this program may run on, which a person may have narrowed (taskset, a cgroup).
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  const int processors = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed)
-                                                                                : int(std::thread::hardware_concurrency());
-  return std::clamp(processors, 1, 8);
-}
+int32_t ThumbnailQueue::MachineWorkers() { return std::clamp(int32_t(UsableProcessors()), 1, 8); }
 
 ThumbnailQueue::ThumbnailQueue(int32_t size, std::function<void()> ready, int32_t workers, Maker make)
     : size_(size), ready_(std::move(ready)), make_(std::move(make)) {
