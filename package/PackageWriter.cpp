@@ -118,6 +118,16 @@ void CheckNames(const std::string& settingsName, const std::vector<EmbeddedFile>
       throw TPackageWriteError("\"" + name + "~\" would take the place of the working copy of \"" + name + "\"");
 }
 
+// Photographs and music are compressed already: deflating them again costs most of a build's time
+// (level 9 runs at a few tens of megabytes a second) and gains a percent or two, so their zip
+// entries are stored.
+bool AlreadyCompressed(const std::string& name) {
+  static const std::set<std::string> kCompressed = {".jpg", ".jpeg", ".png", ".gif", ".webp", ".heic",
+                                                    ".heif", ".avif", ".mp3", ".ogg", ".oga"};
+  const size_t dot = name.rfind('.');
+  return dot != std::string::npos && kCompressed.contains(LowerCase(name.substr(dot)));
+}
+
 }  // namespace
 
 std::optional<std::string> RefuseEmbeddedName(std::string_view name) {
@@ -162,7 +172,10 @@ std::string ZipEntries(const std::vector<std::pair<std::string, std::string>>& e
       zip_source_free(source);
       fail(name);
     }
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+    if (AlreadyCompressed(name))
+      zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    else
+      zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
   }
   if (zip_close(archive) < 0) fail("closing");
 

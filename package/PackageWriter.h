@@ -65,7 +65,8 @@ std::string KeyToFileName(std::string_view key);
 // The index key of a file name: every "=" becomes "**", which INI keys can hold.
 std::string FileNameToKey(std::string_view fileName);
 
-// A zip archive, in memory, holding each (name, bytes) entry.
+// A zip archive, in memory, holding each (name, bytes) entry: deflated, except pictures and music,
+// which are compressed already and stored as they are.
 std::string ZipEntries(const std::vector<std::pair<std::string, std::string>>& entries);
 
 }  // namespace tarnix

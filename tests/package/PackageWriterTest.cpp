@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <zip.h>
 
 #include <filesystem>
 #include <random>
@@ -123,6 +124,29 @@ TEST_F(PackageWriterTest, ReaderGetsBackEveryFileAndTheSettings) {
   EXPECT_TRUE(read.ReadBool("notzip", "song.mp3", false));
   EXPECT_FALSE(read.ValueExists("notzip", "photo.jpg"));
   EXPECT_FALSE(read.ValueExists("notzip", "empty.txt"));  // an empty file is zipped: a block must not be empty
+}
+
+TEST(ZipEntriesTest, PicturesAndMusicAreStoredAndTheRestDeflated) {
+  const std::string text(5000, 'a');
+  const std::vector<std::pair<std::string, std::string>> entries = {
+      {"photo.JPG", text}, {"tune.mp3", text}, {"photo.webp", text}, {"Setting.ini", text}, {"jpg", text}};
+  const std::string archive = ZipEntries(entries);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
+  ASSERT_NE(source, nullptr);
+  zip_t* zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+  ASSERT_NE(zip, nullptr);
+  const std::pair<const char*, uint16_t> methods[] = {{"photo.JPG", ZIP_CM_STORE},  {"tune.mp3", ZIP_CM_STORE},
+                                                      {"photo.webp", ZIP_CM_STORE}, {"Setting.ini", ZIP_CM_DEFLATE},
+                                                      {"jpg", ZIP_CM_DEFLATE}};
+  for (const auto& [name, method] : methods) {
+    zip_stat_t stat;
+    ASSERT_EQ(zip_stat(zip, name, 0, &stat), 0) << name;
+    EXPECT_EQ(stat.comp_method, method) << name;
+    EXPECT_EQ(stat.size, text.size()) << name;
+  }
+  zip_close(zip);
 }
 
 TEST_F(PackageWriterTest, TrailerEndsTheFile) {
