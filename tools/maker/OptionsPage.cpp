@@ -57,12 +57,14 @@ struct OptionsPage::View {
       gtk_container_add(GTK_CONTAINER(frame), grid);
       gtk_widget_set_valign(frame, GTK_ALIGN_START);
       gtk_widget_set_hexpand(frame, TRUE);
-      gtk_widget_set_size_request(frame, 430, -1);
+      gtk_widget_set_size_request(frame, 400, -1);
       // Two columns, filled top to bottom by the order of the groups.
       gtk_grid_attach(GTK_GRID(columns), frame, index % 2, index / 2, 1, 1);
       ++index;
     }
     page = Scrolled(columns);
+    // The two columns fit the window's width, their labels wrapping; only the height scrolls.
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(page), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
     g_object_ref_sink(page);
   }
 
@@ -75,7 +77,7 @@ struct OptionsPage::View {
     switch (key.Type()) {
       case SettingType::Boolean:
         widget = gtk_check_button_new_with_label(label.c_str());
-        Wrap(gtk_bin_get_child(GTK_BIN(widget)), 56);
+        Wrap(gtk_bin_get_child(GTK_BIN(widget)), 50);
         g_signal_connect(widget, "toggled", G_CALLBACK(OnChanged), this);
         withLabel = false;
         break;
