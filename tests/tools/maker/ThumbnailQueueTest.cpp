@@ -165,7 +165,9 @@ TEST_F(ThumbnailQueueTest, SeveralWorkersStartTheRequestsInTheOrderAskedAndMakeE
 
 TEST_F(ThumbnailQueueTest, EndsWithoutFinishingALongQueue) {
   std::vector<std::string> paths;
-  for (int i = 0; i < 500; ++i) paths.push_back(P("in/pics/a9.jpg") + std::string(size_t(i), '/'));
+  // Five hundred names of one picture that can be decoded ("in/pics/./a9.jpg", "in/pics/././a9.jpg", ...).
+  std::string folder = P("in/pics/");
+  for (int i = 0; i < 500; ++i) paths.push_back((folder += "./") + "a9.jpg");
   ThumbnailQueue queue(32, {});
   for (const std::string& path : paths) queue.Request(path);
   // Destroyed with most of the queue left: the worker stops after the picture in hand.
