@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # tarnix-build over camera photographs: COUNT copies under different names of one 6000x4000 JPEG
 # (made with ffmpeg: a test pattern with grain, about 3.5 MB, like a camera's), built into a saver
-# on one processor and on two, as it stores them (deflated) and with --raw (stored as they are, so
-# that checking the pictures is most of the work). Prints the median wall time of RUNS runs of each,
+# on one processor and on two, as it stores them (each in a zip block of its own) and with --raw (the
+# files' own bytes, so that checking the pictures is all of the work). Prints the median wall time of RUNS runs of each,
 # beside memcpy/1920x1080 of tarnix-bench on the first processor in the same run. With BEFORE set
 # to another build folder (one of an earlier commit, say), its builder is timed too, by turns with
 # this one, so that both meet the machine in the same state.
