@@ -14,8 +14,9 @@ const ShownHistory::Entry* ShownHistory::Back() {
 }
 
 const ShownHistory::Entry* ShownHistory::Forward() {
-  if (place_ + 1 >= entries_.size()) return nullptr;
-  return &entries_[++place_];
+  const Entry* next = Next();
+  if (next) ++place_;
+  return next;
 }
 
 const ShownHistory::Entry* ShownHistory::Next() const {

@@ -20,17 +20,21 @@ std::optional<FileStamp> StampOf(const std::string& file) {
   return FileStamp{int64_t(status.st_size), int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
 }
 
+std::list<DecodedPictureCache::Entry>::const_iterator DecodedPictureCache::Locate(const DecodeRequest& request,
+                                                                                 const FileStamp& stamp) const {
+  return std::find_if(entries_.begin(), entries_.end(),
+                      [&](const Entry& e) { return e.Request == request && e.Stamp == stamp; });
+}
+
 std::optional<DecodedPicture> DecodedPictureCache::Find(const DecodeRequest& request, const FileStamp& stamp) {
-  const auto at = std::find_if(entries_.begin(), entries_.end(),
-                               [&](const Entry& e) { return e.Request == request && e.Stamp == stamp; });
+  const auto at = Locate(request, stamp);
   if (at == entries_.end()) return std::nullopt;
   entries_.splice(entries_.begin(), entries_, at);
   return at->Picture;
 }
 
 bool DecodedPictureCache::Holds(const DecodeRequest& request, const FileStamp& stamp) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry& e) { return e.Request == request && e.Stamp == stamp; });
+  return Locate(request, stamp) != entries_.end();
 }
 
 void DecodedPictureCache::Keep(const DecodeRequest& request, const FileStamp& stamp, const DecodedPicture& picture) {

@@ -46,6 +46,7 @@ class DecodedPictureCache {
     DecodedPicture Picture;
     size_t Bytes;
   };
+  std::list<Entry>::const_iterator Locate(const DecodeRequest& request, const FileStamp& stamp) const;
   void Shrink(size_t room);
   size_t bound_;
   size_t bytes_ = 0;
