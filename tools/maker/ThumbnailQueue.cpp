@@ -1,6 +1,5 @@
 #include "tools/maker/ThumbnailQueue.h"
 
-
 #include <algorithm>
 #include <iostream>
 #include <optional>
