@@ -94,9 +94,10 @@ class Video final : public FrameSink {
       throw std::runtime_error("cannot start ffmpeg (is it installed?)");
     }
     fd_ = pipeFds[1];
-    // A large pipe lets ffmpeg take a frame in few reads; the system may refuse the size, and a
-    // smaller pipe only costs more waits.
-    if (fcntl(fd_, F_SETPIPE_SZ, 4 << 20) < 0) fcntl(fd_, F_SETPIPE_SZ, 1 << 20);
+    // 1 MiB (what the system grants any user) lets ffmpeg take a frame in few reads. Larger pipes
+    // render slower: the reader copies all that waits under the pipe's lock, and the writer spins
+    // on that lock meanwhile, taking a processor from the encoder. A refusal only costs more waits.
+    fcntl(fd_, F_SETPIPE_SZ, 1 << 20);
     // A video writer that ends early must show as a failure, not end this process.
     signal(SIGPIPE, SIG_IGN);
     try {
