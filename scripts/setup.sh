@@ -15,7 +15,7 @@ packages=(
   # graphics toolkit: regions, fonts, picture codecs and their loaders; text shaped and its missing
   # characters found in other fonts by Pango; a font for Chinese, Japanese and Korean captions
   libpixman-1-dev libfreetype-dev libfontconfig-dev libpango1.0-dev fonts-dejavu-core fonts-droid-fallback
-  libjpeg62-turbo-dev libexif-dev libgif-dev libpng-dev libdeflate-dev libgdk-pixbuf-2.0-dev
+  libjpeg62-turbo-dev libexif-dev libgif-dev libwebp-dev libpng-dev libdeflate-dev libgdk-pixbuf-2.0-dev
   webp-pixbuf-loader heif-gdk-pixbuf libavif-gdk-pixbuf librsvg2-common
   # windows and a virtual display for the demo and screenshots
   libsdl2-dev xvfb xauth

@@ -23,6 +23,14 @@ constexpr uint64_t kGifPixelsPerByte = 4096;    // a 12-bit code stands for at m
 constexpr uint64_t kOtherPixelsPerByte = 16384; // deflate-style coding of 1-bit pixels
 bool PlausibleForFile(uint64_t pixels, uint64_t fileBytes, uint64_t pixelsPerByte);
 
+// Raises TGraphicError for a declared size (read from the file's header alone, before the
+// picture's memory is reserved) past kMaxDecodedBytes or not plausible for the file's size.
+void RefuseImplausibleSize(const std::string& path, int64_t width, int64_t height, uint64_t pixelsPerByte);
+
+// The size a decoder that scales while it decodes is asked for: the one `shown` gives when it is
+// smaller and within the picture's own size, else the own size (a picture is never decoded larger).
+PictureSize ScaledDecodeSize(const ShownSize& shown, PictureSize own);
+
 // When the file exists, decodes it as JPEG into bitmap; a missing file leaves bitmap unchanged.
 // With a wanted size (a box the picture will be fitted into keeping its proportions), decodes at
 // the smallest DCT scale whose result still reaches the box's width or its height, so that the
@@ -52,6 +60,13 @@ std::optional<JpegHeader> ReadJpegHeader(const std::string& path);
 // Decodes a JPEG stream held in memory strictly (see CheckJpegFile), as stored: an EXIF
 // orientation it carries is not applied. Raises TGraphicError, its message beginning with `name`.
 Bitmap DecodeStoredJpeg(std::string_view bytes, const std::string& name);
+
+// Decodes a still WebP with libwebp: whole, or, at the size ScaledDecodeSize gives, scaled down by
+// the decoder itself; on a second thread of its own where one can be started. A picture with
+// transparent parts gets its alpha plane. False, decoding nothing, for an animated WebP, which is
+// left to the loader registry. Raises TGraphicError.
+bool LoadStillWebp(const std::string& path, const ShownSize& shown, Bitmap& bitmap, std::vector<uint8_t>& alpha,
+                   PictureSize& own);
 
 // Decodes the first frame of a GIF, keeping its transparency as the alpha plane.
 // Raises TGraphicError, a missing file included.

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "toolkit/gfx/Codecs.h"
+#include "toolkit/gfx/LoaderLock.h"
 #include "toolkit/gfx/Picture.h"
 #include "toolkit/gfx/PictureKind.h"
 
@@ -45,28 +46,14 @@ void FromPixbuf(GdkPixbuf* pixbuf, const std::string& path, Bitmap& bitmap, std:
   }
 }
 
-// The loader registry reads one file at a time, whatever the thread. gdk-pixbuf runs only loaders
-// that declare themselves thread-safe, but the libraries behind some of them do not promise it:
-// librsvg leaves libxml2's parser initialisation to the program (its release notes ask
-// multithreaded programs to report trouble), libheif's header does not say whether its global
-// set-up may run on two threads at once, and libavif's and libwebp's documentation say nothing
-// of threads sharing the library. Which loader takes a file is only known by asking the
-// registry, which already runs it, so every call that may run a loader holds this lock. JPEG
-// (libjpeg keeps all its state in the decompress object) and GIF (giflib 5 is re-entrant) decode
-// outside it, on as many threads as their callers use.
-std::mutex& RegistryLock() {
-  static std::mutex lock;
-  return lock;
-}
-
 GdkPixbufFormat* FileInfo(const std::string& path, int& width, int& height) {
-  const std::lock_guard lock(RegistryLock());
+  const std::lock_guard lock(LoaderLock());
   return gdk_pixbuf_get_file_info(path.c_str(), &width, &height);
 }
 
 // The whole picture, or (`scaled`) one decoded at exactly `width` x `height`.
 GdkPixbuf* DecodeFile(const std::string& path, int width, int height, bool scaled, GError** error) {
-  const std::lock_guard lock(RegistryLock());
+  const std::lock_guard lock(LoaderLock());
   return scaled ? gdk_pixbuf_new_from_file_at_scale(path.c_str(), width, height, FALSE, error)
                 : gdk_pixbuf_new_from_file(path.c_str(), error);
 }
@@ -108,18 +95,8 @@ void LoadThroughRegistry(const std::string& path, const ShownSize& shown, Bitmap
                          PictureSize& own) {
   int width = 0, height = 0;
   GdkPixbufFormat* format = RegistryFormat(path, width, height);
-  if (width > 0 && height > 0 && TooLarge(width, height)) throw TGraphicError(path + ": picture too large to decode");
-  std::error_code sizeError;
-  const uint64_t fileBytes = std::filesystem::file_size(path, sizeError);
-  if (sizeError || !PlausibleForFile(uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)), fileBytes, kOtherPixelsPerByte))
-    throw TGraphicError(path + ": picture too large for its file");
-  PictureSize at{width, height};
-  if (shown && width > 0 && height > 0 && DecodesSmaller(format)) {
-    const PictureSize fitted = shown({width, height});
-    const bool shrinks = fitted.Width > 0 && fitted.Height > 0 && fitted.Width <= width && fitted.Height <= height &&
-                         (fitted.Width < width || fitted.Height < height);
-    if (shrinks) at = fitted;
-  }
+  RefuseImplausibleSize(path, width, height, kOtherPixelsPerByte);
+  const PictureSize at = DecodesSmaller(format) ? ScaledDecodeSize(shown, {width, height}) : PictureSize{width, height};
   GError* error = nullptr;
   GdkPixbuf* pixbuf =
       Decoded(DecodeFile(path, at.Width, at.Height, at.Width != width || at.Height != height, &error), error, path);
@@ -135,6 +112,11 @@ void LoadThroughRegistry(const std::string& path, const ShownSize& shown, Bitmap
 
 }  // namespace
 
+std::mutex& LoaderLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 void Picture::LoadFromFile(const std::string& path, const ShownSize& shown, PictureSize* fullSize) {
   Picture loaded;
   PictureSize own;
@@ -147,6 +129,9 @@ void Picture::LoadFromFile(const std::string& path, const ShownSize& shown, Pict
       LoadGifToBitmap(loaded, path);
       own = {loaded.Width(), loaded.Height()};
       break;
+    case PictureKind::Webp:
+      if (LoadStillWebp(path, shown, loaded.bitmap_, loaded.alpha_, own)) break;
+      [[fallthrough]];
     case PictureKind::Other:
       LoadThroughRegistry(path, shown, loaded.bitmap_, loaded.alpha_, own);
       break;
@@ -189,6 +174,11 @@ void CheckPictureFile(const std::string& path) {
     case PictureKind::Gif: {
       Picture first;
       LoadGifToBitmap(first, path);
+      return;
+    }
+    case PictureKind::Webp: {
+      Picture picture;
+      picture.LoadFromFile(path);
       return;
     }
     case PictureKind::Other: {
