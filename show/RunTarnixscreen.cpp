@@ -74,6 +74,9 @@ TRunTarnixscreen::TRunTarnixscreen(TForm& Owner, bool PreviewMode)
   ShowControl.SetStretchFine(false);
   ApplySettings();
   if (PreviewMode) ShowControl.PadToClient = true;
+  // A rendered show's frames wait for their encoder, which is better served by every processor
+  // it can use: the next picture is decoded mostly while those would idle, before it is due.
+  ShowControl.ReadAheadWorker().SetYielding(RenderedShow);
   ShowControl.OnComplete = [this](TCustomTarnixscreen&) { TransitionComplete(); };
   CurrentFile.clear();
   CurrentIndex = -1;

@@ -1,6 +1,11 @@
 #include "transitions/PictureReadAhead.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -78,8 +83,20 @@ void PictureReadAhead::Stop() {
   stopping_ = false;
 }
 
+void PictureReadAhead::SetYielding(bool yielding) {
+  std::lock_guard lock(mutex_);
+  yielding_ = yielding;
+}
+
 void PictureReadAhead::Run() {
   std::unique_lock lock(mutex_);
+  if (yielding_) {
+    // The lowest priority of the machine's ordinary threads: on Linux a thread has a nice value
+    // of its own, and the threads libwebp starts for a decode inherit it.
+    if (setpriority(PRIO_PROCESS, id_t(gettid()), 19) != 0)
+      std::fprintf(stderr, "tarnix: cannot give the thread that reads pictures ahead the lowest priority (%s); it "
+                           "decodes beside the others\n", std::strerror(errno));
+  }
   for (;;) {
     changed_.wait(lock, [this] { return stopping_ || pending_; });
     if (stopping_) return;

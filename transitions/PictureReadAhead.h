@@ -58,6 +58,10 @@ class PictureReadAhead {
   // Ends the worker once the decode in hand is done, and frees what was read ahead. A later Ask
   // starts a worker again.
   void Stop();
+  // Whether the worker decodes at the lowest priority, mostly on processors that the machine's
+  // other threads leave idle: for a rendered show, whose encoder should have every processor it
+  // can use. Applies to a worker started after it.
+  void SetYielding(bool yielding);
 
  private:
   void Run();
@@ -78,6 +82,7 @@ class PictureReadAhead {
   std::exception_ptr failure_;
   bool stopping_ = false;
   bool startFailureSaid_ = false;
+  bool yielding_ = false;
   std::thread worker_;
 };
 

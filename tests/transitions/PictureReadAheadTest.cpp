@@ -1,6 +1,8 @@
 #include "transitions/PictureReadAhead.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <memory>
@@ -174,6 +176,27 @@ TEST(PictureReadAhead, StopOrDestructionEndsTheWorkerAfterTheDecodeInHand) {
       EXPECT_EQ(decoder.Begun().size(), begun + 1);
       EXPECT_EQ(decoder.Begun().back(), "c.png");
     }
+  }
+}
+
+// A yielding worker decodes at the lowest priority of ordinary threads, and decodes all the same.
+TEST(PictureReadAhead, AYieldingWorkerDecodesAtIdlePriority) {
+  for (bool yielding : {false, true}) {
+    SCOPED_TRACE(yielding ? "yielding" : "not yielding");
+    int nice = -100;
+    PictureReadAhead ahead([&nice](const DecodeRequest& request) {
+      nice = getpriority(PRIO_PROCESS, id_t(gettid()));
+      DecodedPicture decoded;
+      decoded.Picture.Assign(Bitmap(request.WantWidth, request.WantHeight));
+      decoded.Loaded = true;
+      return decoded;
+    });
+    ahead.SetYielding(yielding);
+    ahead.Ask(Request("a.png"));
+    std::optional<DecodedPicture> taken = ahead.Take(Request("a.png"));
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->Picture.Width(), 40);
+    EXPECT_EQ(nice, yielding ? 19 : getpriority(PRIO_PROCESS, id_t(gettid())));
   }
 }
 
