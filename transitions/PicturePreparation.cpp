@@ -171,6 +171,8 @@ void TCustomTarnixscreen::FitToControl(int32_t pw, int32_t ph) {
   const bool larger = pw > w || ph > h;
   if (FitMode == 2 || (FitMode == 0 && larger)) {
     const PictureSize size = Fitted(pw, ph, w, h);
+    // A picture its decoder scaled to the fitted size already is kept: the stretch would only copy it.
+    if (size.Width == FPicture.Width() && size.Height == FPicture.Height() && !FPicture.HasAlpha()) return;
     Bitmap fitted(size.Width, size.Height, Color());
     SmoothStretchDraw(fitted, fitted.Bounds(), FPicture.GetBitmap());
     FPicture.Assign(std::move(fitted));
