@@ -1,17 +1,18 @@
 #include "app/FramePipe.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string>
 
 #include "app/FrameQueueLimits.h"
+#include "toolkit/gfx/PixelMemory.h"
 
 namespace tarnix {
 
@@ -29,8 +30,14 @@ FramePipe::FramePipe(int fd, int32_t width, int32_t height)
   mappedBytes_ = stride * count;
   // Mapped, not allocated: pages the pipe still holds when the ring is unmapped stay as they were,
   // where memory handed back to the allocator could be reused and overwritten under the reader.
-  void* memory = mmap(nullptr, mappedBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (memory == MAP_FAILED) throw std::runtime_error("cannot hand frames to ffmpeg: out of memory");
+  // In 2 MiB pages, a frame's buffer is first touched in a few faults, not 1,500, and the pipe
+  // takes its pages in fewer, larger steps.
+  void* memory = nullptr;
+  try {
+    memory = MapPixels(mappedBytes_);
+  } catch (const std::bad_alloc&) {
+    throw std::runtime_error("cannot hand frames to ffmpeg: out of memory");
+  }
   buffers_.resize(count);
   for (size_t i = 0; i < count; ++i) buffers_[i].Pixels = static_cast<uint8_t*>(memory) + i * stride;
   writer_ = std::thread([this] { Work(); });
@@ -43,7 +50,7 @@ FramePipe::~FramePipe() {
   }
   changed_.notify_all();
   writer_.join();
-  munmap(buffers_[0].Pixels, mappedBytes_);
+  UnmapPixels(buffers_[0].Pixels, mappedBytes_);
 }
 
 void FramePipe::RaiseFailure() {

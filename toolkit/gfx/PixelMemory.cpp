@@ -15,8 +15,7 @@ constexpr size_t kOwnMapping = size_t(4) << 20;
 size_t MappedBytes(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
 }  // namespace
 
-void* AllocatePixels(size_t bytes) {
-  if (bytes < kOwnMapping) return ::operator new(bytes);
+void* MapPixels(size_t bytes) {
   const size_t mapped = MappedBytes(bytes);
   // Mapped with one spare page, then trimmed to a 2 MiB boundary: only aligned pages can be huge.
   void* raw = mmap(nullptr, mapped + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -28,12 +27,16 @@ void* AllocatePixels(size_t bytes) {
   return reinterpret_cast<void*>(aligned);
 }
 
+void UnmapPixels(void* memory, size_t bytes) { munmap(memory, MappedBytes(bytes)); }
+
+void* AllocatePixels(size_t bytes) { return bytes < kOwnMapping ? ::operator new(bytes) : MapPixels(bytes); }
+
 void FreePixels(void* memory, size_t bytes) {
   if (!memory) return;
   if (bytes < kOwnMapping)
     ::operator delete(memory);
   else
-    munmap(memory, MappedBytes(bytes));
+    UnmapPixels(memory, bytes);
 }
 
 }  // namespace tarnix

@@ -12,6 +12,10 @@ namespace tarnix {
 // Small buffers come from the ordinary heap.
 void* AllocatePixels(size_t bytes);
 void FreePixels(void* memory, size_t bytes);
+// A mapping of its own, whatever the size, in 2 MiB pages where the system offers them; raises
+// std::bad_alloc. Unmapped, its pages are gone from this process, whoever else still holds them.
+void* MapPixels(size_t bytes);
+void UnmapPixels(void* memory, size_t bytes);
 
 // The allocator of Bitmap's pixel vector. Growing the vector leaves the new elements uninitialised
 // (a zero-fill would be a wasted pass over memory that Bitmap fills or its caller overwrites).
