@@ -50,27 +50,31 @@ void RunRender(const RenderOptions& options) {
   {
     TFullscreenForm form(display);
     form.FormShow();
-    // A signal ends the rendering after the frame in hand; what was written stays usable.
-    ShutdownHandler onSignal(loop, [&stopped](int) { stopped = true; });
-    // The window keeps the display's size, so its surface changes only by a paint, and every paint
-    // is presented: a frame that none touched is the one before, which the sink need not copy or
-    // encode again.
-    const auto& window = dynamic_cast<const HeadlessTopWindow&>(form.Window());
-    int written = -1;
-    for (int64_t k = 0; k < frames && !stopped; ++k) {
-      RunDriven(loop, clock, uint32_t(k * 1000 / options.Fps));
-      if (window.PresentCount() == written) {
-        sink->Repeat();
-      } else {
-        written = window.PresentCount();
-        sink->Write(window.Surface());
+    {
+      // A signal ends the rendering after the frame in hand; what was written stays usable.
+      ShutdownHandler onSignal(loop, [&stopped](int) { stopped = true; });
+      // The window keeps the display's size, so its surface changes only by a paint, and every
+      // paint is presented: a frame that none touched is the one before, which the sink need not
+      // copy or encode again.
+      const auto& window = dynamic_cast<const HeadlessTopWindow&>(form.Window());
+      int written = -1;
+      for (int64_t k = 0; k < frames && !stopped; ++k) {
+        RunDriven(loop, clock, uint32_t(k * 1000 / options.Fps));
+        if (window.PresentCount() == written) {
+          sink->Repeat();
+        } else {
+          written = window.PresentCount();
+          sink->Write(window.Surface());
+        }
+        progress.Frame(k + 1);
       }
-      progress.Frame(k + 1);
     }
+    // The encoder learns that the frames have ended before the show is taken down, which waits
+    // for the decoding of a picture read ahead for a rest the render stops short of.
+    progress.EndLine();
+    sink->Finish();
     form.Close();
   }
-  progress.EndLine();
-  sink->Finish();
   progress.Finish(stopped);
 }
 
