@@ -23,6 +23,9 @@ constexpr uint64_t kGifPixelsPerByte = 4096;    // a 12-bit code stands for at m
 constexpr uint64_t kOtherPixelsPerByte = 16384; // deflate-style coding of 1-bit pixels
 bool PlausibleForFile(uint64_t pixels, uint64_t fileBytes, uint64_t pixelsPerByte);
 
+// Whether a picture of this size would pass kMaxDecodedBytes once decoded (4 bytes a pixel).
+bool TooLargeToDecode(int64_t width, int64_t height);
+
 // Raises TGraphicError for a declared size (read from the file's header alone, before the
 // picture's memory is reserved) past kMaxDecodedBytes or not plausible for the file's size.
 void RefuseImplausibleSize(const std::string& path, int64_t width, int64_t height, uint64_t pixelsPerByte);

@@ -10,9 +10,18 @@ bool PlausibleForFile(uint64_t pixels, uint64_t fileBytes, uint64_t pixelsPerByt
   return pixels <= kFreePixels || pixels / pixelsPerByte <= fileBytes;
 }
 
+namespace {
+uint64_t Pixels(int64_t width, int64_t height) {
+  return uint64_t(std::max<int64_t>(width, 0)) * uint64_t(std::max<int64_t>(height, 0));
+}
+}  // namespace
+
+// Compared with the ceiling's quarter: the pixel count times 4 could pass 64 bits.
+bool TooLargeToDecode(int64_t width, int64_t height) { return Pixels(width, height) > kMaxDecodedBytes / 4; }
+
 void RefuseImplausibleSize(const std::string& path, int64_t width, int64_t height, uint64_t pixelsPerByte) {
-  const uint64_t pixels = uint64_t(std::max<int64_t>(width, 0)) * uint64_t(std::max<int64_t>(height, 0));
-  if (pixels > kMaxDecodedBytes / 4) throw TGraphicError(path + ": picture too large to decode");
+  if (TooLargeToDecode(width, height)) throw TGraphicError(path + ": picture too large to decode");
+  const uint64_t pixels = Pixels(width, height);
   std::error_code sizeError;
   const uint64_t fileBytes = std::filesystem::file_size(path, sizeError);
   if (sizeError || !PlausibleForFile(pixels, fileBytes, pixelsPerByte))

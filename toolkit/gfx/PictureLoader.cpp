@@ -5,7 +5,6 @@
 #include <cstring>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <mutex>
 
 #include "toolkit/gfx/Codecs.h"
@@ -17,8 +16,6 @@ namespace tarnix {
 
 namespace {
 
-bool TooLarge(int64_t width, int64_t height) { return uint64_t(width) * uint64_t(height) * 4 > kMaxDecodedBytes; }
-
 // The pixels of a decoded pixbuf (which this takes over) as 24-bit rows and an alpha plane.
 void FromPixbuf(GdkPixbuf* pixbuf, const std::string& path, Bitmap& bitmap, std::vector<uint8_t>& alpha) {
   struct Unref {
@@ -28,7 +25,7 @@ void FromPixbuf(GdkPixbuf* pixbuf, const std::string& path, Bitmap& bitmap, std:
   const int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
   const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
   const bool hasAlpha = gdk_pixbuf_get_has_alpha(pixbuf);
-  if (w <= 0 || h <= 0 || TooLarge(w, h)) throw TGraphicError(path + ": picture too large to decode");
+  if (w <= 0 || h <= 0 || TooLargeToDecode(w, h)) throw TGraphicError(path + ": picture too large to decode");
   if (gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || channels < (hasAlpha ? 4 : 3))
     throw TGraphicError(path + ": unsupported pixel layout");
   const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf);
@@ -156,7 +153,7 @@ bool LoadScalablePicture(Picture& picture, const std::string& path, int32_t boxW
     if (fit < 1 || enlarge) scale = fit;
   }
   const int w = std::max(1, int(std::lround(width * scale))), h = std::max(1, int(std::lround(height * scale)));
-  if (TooLarge(w, h)) throw TGraphicError(path + ": picture too large to draw");
+  if (TooLargeToDecode(w, h)) throw TGraphicError(path + ": picture too large to draw");
   GError* error = nullptr;
   GdkPixbuf* pixbuf = Decoded(DecodeFile(path, w, h, true, &error), error, path);
   Bitmap bitmap;
