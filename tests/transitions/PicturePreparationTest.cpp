@@ -37,8 +37,7 @@ void SetPixel(Bitmap& b, int32_t x, int32_t y, TColor c) { FillRect(b, {x, y, x 
 class PicturePreparationTest : public ::testing::Test {
  protected:
   PicturePreparationTest() : loop_(clock_), control_(loop_) {
-    control_.SetAutoSize(false);
-    control_.SetBounds(0, 0, 1024, 768);
+    LikeTheShow(control_);
     control_.SetColor(kColor);
     dir_ = std::filesystem::temp_directory_path() /
            ("tarnix-prep-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
@@ -47,6 +46,14 @@ class PicturePreparationTest : public ::testing::Test {
   }
   ~PicturePreparationTest() override { std::filesystem::remove_all(dir_); }
 
+  static void LikeTheShow(TTarnixscreen& control) {
+    control.SetAutoSize(false);
+    control.SetBounds(0, 0, 1024, 768);
+  }
+  static TColor ShownCentre(const TTarnixscreen& control) {
+    const Bitmap& shown = control.Picture().GetBitmap();
+    return PixelAt(shown, shown.Width() / 2, shown.Height() / 2);
+  }
   void Give(int32_t w, int32_t h, TColor c = kPicture) { control_.Picture().Assign(Bitmap(w, h, c)); }
   const Bitmap& Shown() const { return control_.Picture().GetBitmap(); }
   std::string File(const std::string& name) const { return (dir_ / name).string(); }
@@ -589,8 +596,7 @@ TEST_F(PicturePreparationTest, ALoadOfWhatWasReadAheadGivesWhatALoadGives) {
     LoadResult results[2];
     for (bool readAhead : {false, true}) {
       TTarnixscreen control(loop_);
-      control.SetAutoSize(false);
-      control.SetBounds(0, 0, 1024, 768);
+      LikeTheShow(control);
       control.SetColor(kColor);
       results[readAhead] = LoadInto(control, File(c.file), c.fitMode, readAhead);
     }
@@ -619,16 +625,14 @@ TEST_F(PicturePreparationTest, ALoadWithOtherSettingsOrOfAnotherFileDecodesAfres
   for (const auto& c : cases) {
     SCOPED_TRACE(c.change);
     TTarnixscreen control(loop_);
-    control.SetAutoSize(false);
-    control.SetBounds(0, 0, 1024, 768);
+    LikeTheShow(control);
     const std::string file = WritePng("picture.png", Bitmap(200, 100, before));
     control.ReadAhead(file);
     control.ReadAheadWorker().Wait();
     WritePng("picture.png", Bitmap(200, 100, after));
     c.apply(control);
     ASSERT_TRUE(control.LoadPicture(file));
-    const Bitmap& shown = control.Picture().GetBitmap();
-    EXPECT_EQ(PixelAt(shown, shown.Width() / 2, shown.Height() / 2), c.expected);
+    EXPECT_EQ(ShownCentre(control), c.expected);
   }
 }
 
@@ -675,8 +679,7 @@ TEST_F(PicturePreparationTest, APictureShownAgainIsTakenFromWhatWasKeptUnlessIts
   for (const auto& c : cases) {
     SCOPED_TRACE(c.change);
     TTarnixscreen control(loop_);
-    control.SetAutoSize(false);
-    control.SetBounds(0, 0, 1024, 768);
+    LikeTheShow(control);
     const std::string file = WritePng("picture.png", Bitmap(200, 100, before));
     const uintmax_t size = fs::file_size(file);
     const fs::file_time_type time = fs::last_write_time(file);
@@ -686,8 +689,7 @@ TEST_F(PicturePreparationTest, APictureShownAgainIsTakenFromWhatWasKeptUnlessIts
     ASSERT_EQ(fs::file_size(file), size) << "the second content must be as long as the first";
     c.apply(control, file, time);
     ASSERT_TRUE(control.LoadPicture(file));
-    const Bitmap& shown = control.Picture().GetBitmap();
-    EXPECT_EQ(PixelAt(shown, shown.Width() / 2, shown.Height() / 2), c.expected);
+    EXPECT_EQ(ShownCentre(control), c.expected);
   }
 }
 
